@@ -1,0 +1,26 @@
+#pragma once
+#include <type_traits>
+
+// 80-bit extended arithmetic with the errors raised from the IEEE status flags.
+using Extended = long double;
+
+// Clears the sticky invalid, divide-by-zero and overflow flags.
+void EffacerDrapeauxFlottants() noexcept;
+
+// Throws EInvalidOp, EZeroDivide or EOverflow when the matching flag was raised
+// since the last clear (invalid first, then division, then overflow); clears them.
+void VerifierDrapeauxFlottants();
+
+// Runs f with the flags cleared before and checked after; returns its result.
+template <typename F>
+auto Calculer(F&& f) -> decltype(f()) {
+    EffacerDrapeauxFlottants();
+    if constexpr (std::is_void_v<decltype(f())>) {
+        f();
+        VerifierDrapeauxFlottants();
+    } else {
+        auto r = f();
+        VerifierDrapeauxFlottants();
+        return r;
+    }
+}

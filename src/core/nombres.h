@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "core/flottant.h"
+
+// Number reading and writing with "." as the separator, whatever the locale.
+
+// Text of an edit box to an 80-bit value: optional blanks around, optional sign,
+// digits with an optional "." and fraction, optional exponent. Anything else,
+// or a value beyond the 80-bit range, throws EConvertError with
+// "'<text>' n'est pas une valeur en virgule flottante correcte".
+Extended LireFlottant(const std::string& texte);
+
+// Fixed notation with exactly `decimales` decimals: the value written to 18
+// significant digits, then cut, the last kept digit raised when the first
+// dropped one is 5 or more; at most five significant digits kept.
+std::string FormatFixe(Extended valeur, int decimales);
+
+// The chart readout: two decimals but no more than six significant digits,
+// no "-0.00", exponent form when more than six integer digits are needed.
+std::string FormatLecture(Extended valeur);
+
+// General format with at most 15 significant digits, shortest form: "0.01", "7".
+std::string FormatGeneral(Extended valeur);

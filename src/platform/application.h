@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+
+#include <exception>
+
+class TForm;
+
+// The application object: title, default error box, waiting-message handling.
+// No exception leaves Qt's event handling: notify() hands every error raised in
+// a handler to ShowException, and the program goes on.
+class TApplication : public QApplication {
+    Q_OBJECT
+public:
+    TApplication(int& argc, char** argv);
+    ~TApplication() override;
+
+    // The executable's name without folder, cut at the first ".", every letter
+    // after the first in lower case ("Asservissement").
+    static QString TitreDepuisExecutable(const QString& chemin);
+    QString Title() const { return titre_; }
+
+    // The default error box: the message (a full stop appended when its last
+    // character sorts after "."), the title as caption, error icon, one "OK".
+    void ShowException(const std::exception& e);
+    void ShowException(const QString& message);
+    static QString TexteErreur(const QString& message);
+
+    // Handles every waiting event, handlers included, then returns.
+    void ProcessMessages();
+
+    // The first TForm registered becomes the main window; closing it ends the
+    // message loop once the current handler has returned.
+    void EnregistrerFenetre(TForm* fenetre);
+    TForm* MainForm() const { return mainForm_; }
+    void Run();  // shows the main window, runs the loop until it closes
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    QString titre_;
+    TForm* mainForm_ = nullptr;
+    bool terminated_ = false;
+};
+
+extern TApplication* Application;
+
+// The system beep (the argument is the sound type, 0 for the default sound).
+void MessageBeep(unsigned type);
+// Pause of the calling thread, in milliseconds.
+void Sleep(unsigned millisecondes);

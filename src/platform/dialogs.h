@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// Every box and the print dialog go through one seam, so that tests can answer
+// them without a modal loop.
+enum class TypeBoite {
+    Message,          // plain box: title as caption, no icon, "OK"
+    Erreur,           // default error box: title as caption, error icon, "OK"
+    Confirmation,     // caption "Confirmation", question icon, "OK" (default) and "Annuler"
+    DialogueImpression // the print dialog; the answer OK confirms it
+};
+
+enum class ReponseBoite { OK, Annuler };
+
+struct DemandeBoite {
+    TypeBoite type;
+    QString titre;  // caption
+    QString texte;  // message (empty for the print dialog)
+};
+
+using RepondeurBoite = std::function<ReponseBoite(const DemandeBoite&)>;
+
+// Installs a responder that answers every box instead of showing it; an empty
+// function puts the real boxes back. Returns the previous responder.
+RepondeurBoite DefinirRepondeur(RepondeurBoite repondeur);
+bool RepondeurInstalle();
+
+// Shows a box through the seam (real modal box when no responder is installed).
+ReponseBoite AfficherBoite(const DemandeBoite& demande);
+
+// The plain message box of the application.
+void ShowMessage(const QString& texte);
+// The close confirmation: true for "OK", false for "Annuler", Escape or the box's own close.
+bool Confirmer(const QString& question);

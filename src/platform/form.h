@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QRect>
+
+#include <optional>
+
+enum TCursor { crDefault, crHourGlass, crCross, crArrow };
+enum TPosition { poDesigned, poScreenCenter };
+
+// The screen object: size of the primary display, work area and the
+// application-wide cursor. Tests may impose a screen size.
+namespace Screen {
+int Width();
+int Height();
+QRect ZoneTravail();  // the desktop's work area (screen less the task bar)
+void ImposerPourTests(std::optional<QRect> ecran, std::optional<QRect> zoneTravail = std::nullopt);
+void SetCursor(TCursor curseur);
+TCursor Cursor();
+}  // namespace Screen
+
+// A window of the program: created hidden, lives until the program ends,
+// closing a secondary window only hides it.
+class TForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm(QWidget* parent = nullptr);
+
+    // Modeless show: from hidden, runs FormShow (an error there is reported and
+    // the window shown all the same), shows and brings to the front; when
+    // already visible, only brings it to the front.
+    void Show();
+    // Modal show: refused with EInvalidOperation when visible; otherwise
+    // disables the other visible enabled windows, shows, waits until hidden,
+    // enables them again, returns ModalResult.
+    int ShowModal();
+    // Asks the window to close (FormCloseQuery, then FormClose, then hide).
+    void Close();
+
+    bool Visible() const { return isVisible(); }
+    QString Caption() const { return windowTitle(); }
+    void SetCaption(const QString& texte) { setWindowTitle(texte); }
+
+    int Left() const { return x(); }
+    int Top() const { return y(); }
+    int Width() const { return width(); }
+    int Height() const { return height(); }
+    void SetLeft(int v) { move(v, y()); }
+    void SetTop(int v) { move(x(), v); }
+    void SetWidth(int v) { resize(v, height()); }
+    void SetHeight(int v) { resize(width(), v); }
+    int ClientWidth() const;   // below the menu bar
+    int ClientHeight() const;
+
+    TPosition Position = poDesigned;  // poScreenCenter centres at the first showing only
+    int ModalResult() const { return modalResult_; }
+    void SetModalResult(int resultat);  // non-zero closes a modal window
+    bool EnModal() const { return modal_; }
+
+protected:
+    virtual void FormShow() {}
+    virtual void FormCloseQuery(bool& canClose) { (void)canClose; }
+    virtual void FormClose() {}
+
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    int modalResult_ = 0;
+    bool modal_ = false;
+};
