@@ -33,6 +33,7 @@ public:
     // The first TForm registered becomes the main window; closing it ends the
     // message loop once the current handler has returned.
     void EnregistrerFenetre(TForm* fenetre);
+    void RetirerFenetre(TForm* fenetre);  // a destroyed window; the next one registered may become main
     TForm* MainForm() const { return mainForm_; }
     void Run();  // shows the main window, runs the loop until it closes
     void Terminate();
@@ -44,6 +45,7 @@ private:
     QString titre_;
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
+    bool enBoucle_ = false;  // inside Run's exec()
 };
 
 extern TApplication* Application;

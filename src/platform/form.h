@@ -5,8 +5,15 @@
 
 #include <optional>
 
+class QEventLoop;
+
 enum TCursor { crDefault, crHourGlass, crCross, crArrow };
 enum TPosition { poDesigned, poScreenCenter };
+
+// Modal results.
+inline constexpr int mrNone = 0;
+inline constexpr int mrOk = 1;
+inline constexpr int mrCancel = 2;
 
 // The screen object: size of the primary display, work area and the
 // application-wide cursor. Tests may impose a screen size.
@@ -14,6 +21,8 @@ namespace Screen {
 int Width();
 int Height();
 QRect ZoneTravail();  // the desktop's work area (screen less the task bar)
+// An imposed screen without a work area uses the screen as its work area;
+// nullopt gives the real display back.
 void ImposerPourTests(std::optional<QRect> ecran, std::optional<QRect> zoneTravail = std::nullopt);
 void SetCursor(TCursor curseur);
 TCursor Cursor();
@@ -25,6 +34,7 @@ class TForm : public QMainWindow {
     Q_OBJECT
 public:
     explicit TForm(QWidget* parent = nullptr);
+    ~TForm() override;
 
     // Modeless show: from hidden, runs FormShow (an error there is reported and
     // the window shown all the same), shows and brings to the front; when
@@ -51,11 +61,18 @@ public:
     void SetHeight(int v) { resize(width(), v); }
     int ClientWidth() const;   // below the menu bar
     int ClientHeight() const;
+    // Sizes the window so that the area below the menu bar gets this size.
+    void SetClientWidth(int v);
+    void SetClientHeight(int v);
 
     TPosition Position = poDesigned;  // poScreenCenter centres at the first showing only
     int ModalResult() const { return modalResult_; }
     void SetModalResult(int resultat);  // non-zero closes a modal window
     bool EnModal() const { return modal_; }
+
+    // Every showing goes through here, so FormShow and the first-showing
+    // placement happen however the window is made visible.
+    void setVisible(bool visible) override;
 
 protected:
     virtual void FormShow() {}
@@ -65,6 +82,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    bool FermerSiPermis();  // close query, close handler, hide; false when refused
+    void PlacerPremiereFois();
+
     int modalResult_ = 0;
     bool modal_ = false;
+    bool dejaMontree_ = false;
+    QEventLoop* boucleModale_ = nullptr;
 };

@@ -22,10 +22,12 @@ public:
     int PercentDone() const;       // whole percentage, rounded down
 
     QColor ForeColor = Qt::black;
-    QColor BackColor = Qt::white;
+    QColor BackColor = Qt::white;  // the unfilled part
+    QColor Color;                  // around a pie; invalid leaves the parent's colour
     bool ShowText = false;
 
     void draw(QPainter& painter, const QRect& rectangle) const;
+    QSize sizeHint() const override;
     int NombreDessins() const { return nombreDessins_; }  // for tests
 
 protected:

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "platform/dialogs.h"
+
 class QPainter;
 class QPrinter;
 
@@ -61,13 +63,21 @@ public:
     void ChoisirImprimante(const QString& nom);   // a named system queue
 
 private:
+    void Liberer();  // ends the painter and forgets the job's file
+
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> painter_;
     TCanvas canvas_;
     bool pdf_ = false;
+    QString cheminPdf_;      // where ImprimerVersPdf sends the jobs
+    QString fichierTravail_; // the job's page description until it is handed over
 };
 
 TPrinter* Printer();
+
+// The real print dialog over the shared printer (the seam's answer when no
+// responder is installed).
+ReponseBoite MontrerDialogueImpression();
 
 // The print dialog, default options: printer and its settings, no page range,
 // no selection, no print to file. A confirmed choice becomes the shared printer's.

@@ -1,0 +1,84 @@
+#include "platform/dialogs.h"
+
+#include <QGuiApplication>
+#include <QLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+#include "platform/application.h"
+#include "platform/printer.h"
+
+namespace {
+
+RepondeurBoite& Repondeur() {
+    static RepondeurBoite repondeur;
+    return repondeur;
+}
+
+QString TitreApplication() { return Application ? Application->Title() : QString(); }
+
+// A box of our own buttons, so that their texts stay French whatever the
+// system language.
+ReponseBoite BoiteReelle(const DemandeBoite& demande) {
+    QMessageBox boite;
+    boite.setWindowTitle(demande.titre);
+    boite.setText(demande.texte);
+    QPushButton* ok = boite.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    boite.setDefaultButton(ok);
+    switch (demande.type) {
+    case TypeBoite::Message:
+        boite.setIcon(QMessageBox::NoIcon);
+        boite.setEscapeButton(ok);
+        break;
+    case TypeBoite::Erreur:
+        boite.setIcon(QMessageBox::Critical);
+        boite.setEscapeButton(ok);
+        break;
+    case TypeBoite::Confirmation: {
+        boite.setIcon(QMessageBox::Question);
+        QPushButton* annuler = boite.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
+        // Escape and the box's own close both take the escape button.
+        boite.setEscapeButton(annuler);
+        if (QScreen* ecran = QGuiApplication::primaryScreen()) {
+            if (boite.layout()) boite.layout()->activate();
+            const QSize taille = boite.sizeHint();
+            const QRect zone = ecran->geometry();
+            boite.move(zone.x() + (zone.width() - taille.width()) / 2,
+                       zone.y() + (zone.height() - taille.height()) / 2);
+        }
+        break;
+    }
+    case TypeBoite::DialogueImpression:
+        break;
+    }
+    boite.exec();
+    return boite.clickedButton() == ok ? ReponseBoite::OK : ReponseBoite::Annuler;
+}
+
+}  // namespace
+
+RepondeurBoite DefinirRepondeur(RepondeurBoite repondeur) {
+    RepondeurBoite ancien = std::move(Repondeur());
+    Repondeur() = std::move(repondeur);
+    return ancien;
+}
+
+bool RepondeurInstalle() { return static_cast<bool>(Repondeur()); }
+
+ReponseBoite AfficherBoite(const DemandeBoite& demande) {
+    if (Repondeur()) {
+        RepondeurBoite repondeur = Repondeur();  // it may replace itself while answering
+        return repondeur(demande);
+    }
+    if (demande.type == TypeBoite::DialogueImpression) return MontrerDialogueImpression();
+    return BoiteReelle(demande);
+}
+
+void ShowMessage(const QString& texte) {
+    AfficherBoite({TypeBoite::Message, TitreApplication(), texte});
+}
+
+bool Confirmer(const QString& question) {
+    return AfficherBoite({TypeBoite::Confirmation, QStringLiteral("Confirmation"), question}) == ReponseBoite::OK;
+}
