@@ -11,6 +11,15 @@ void EffacerDrapeauxFlottants() noexcept;
 // since the last clear (invalid first, then division, then overflow); clears them.
 void VerifierDrapeauxFlottants();
 
+// Passes a computed value through memory: the operation that produced it is
+// then done before the next flag check, and the compiler can neither fold it
+// away nor move it past the check.
+template <typename T>
+inline T Sceller(T valeur) noexcept {
+    volatile T copie = valeur;
+    return copie;
+}
+
 // Runs f with the flags cleared before and checked after; returns its result.
 template <typename F>
 auto Calculer(F&& f) -> decltype(f()) {
@@ -20,6 +29,7 @@ auto Calculer(F&& f) -> decltype(f()) {
         VerifierDrapeauxFlottants();
     } else {
         auto r = f();
+        if constexpr (std::is_arithmetic_v<decltype(r)>) r = Sceller(r);
         VerifierDrapeauxFlottants();
         return r;
     }

@@ -30,7 +30,10 @@ public:
     // Run record.
     TMemoire Memoire{};
     std::int32_t Indice = 0;
+    // Zeroes slots 1 to 1999 of every channel and leaves Indice at 1999.
     void EffacerMemoire();
+    // Records the step at the next slot, held at 1998; a value out of range
+    // throws before the index or any slot changes.
     void Memoriser();
     // Hundredths as stored in a slot: hundredfold in extended precision,
     // rounded to 64 bits ties to even, low 32 bits kept; EInvalidOp beyond 64 bits.
@@ -48,6 +51,8 @@ public:
     Extended OrdreP = 0, OrdreD = 0, OrdreI = 0, OrdreTotal = 0;
     Extended PositionMoteur = 0, EntreeMoteur = 0, VitesseBrute = 0, VitesseMoteur = 0;
     std::array<double, 19> Historique{};
+    // One step of the corrector and the motor model. A floating-point error
+    // throws and leaves the state exactly as the previous step left it.
     void SimulerPas();
 
     // Setpoint generator and its parameters.
@@ -55,6 +60,8 @@ public:
     Extended Frequence = 0, Periode = 0, DemiPeriode = 0, Compteur = 0;
     Extended ValeurMoyenne = 0, Amplitude = 0, AmplitudeEchelon = 0;
     static constexpr Extended NiveauBas = 0;
+    // Setpoint of the next step; a floating-point error (a period so long
+    // that its half in samples overflows) throws and changes nothing.
     void CalculerConsigne();
 
     // The reset made just before the first step of a run (without Arret, which
