@@ -15,6 +15,9 @@
 #include "core/exceptions.h"
 #include "core/flottant.h"
 #include "core/nombres.h"
+#include "forms/Uanalyse.h"
+#include "forms/Uaideexperimental.h"
+#include "forms/apropos.h"
 #include "forms/cadreimpression.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
@@ -799,14 +802,25 @@ QString TForm1::LigneParametres() const {
 
 // ---- Opening of the other windows ----
 
-void TForm1::analyse1Click() {}
+void TForm1::analyse1Click() { Form2->ShowModal(); }
 
 void TForm1::Mthodederglage1Click() {}
 
-void TForm1::Miseenoeuvredulogiciel1Click() {}
+void TForm1::Miseenoeuvredulogiciel1Click() {
+    SujetAide = QStringLiteral("miseoeuvre");
+    OKBottomDlg1->Show();
+}
 
-void TForm1::Choixdutypedergulation1Click() {}
+void TForm1::Choixdutypedergulation1Click() {
+    SujetAide = QStringLiteral("ressources");
+    OKBottomDlg1->ShowModal();
+}
 
-void TForm1::Apropos1Click() {}
+void TForm1::Apropos1Click() {
+    AboutBox->ShowModal();
+}
 
-void TForm1::Button7Click() {}
+void TForm1::Button7Click() {
+    SujetAide = QStringLiteral("souris");
+    OKBottomDlg1->Show();
+}
