@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+#include "platform/form.h"
+#include "platform/printer.h"
+#include "platform/richedit.h"
+
+class QAction;
+class QMenuBar;
+
+// The help viewer: shows the help document of the main window's topic,
+// loaded anew at each opening, and prints it.
+class TOKBottomDlg1 : public TForm {
+    Q_OBJECT
+public:
+    TOKBottomDlg1();
+
+    TRichEdit* RichEditaide = nullptr;
+    QMenuBar* MainMenu1 = nullptr;
+    QAction* Impression1 = nullptr;
+    QAction* Imprimer1 = nullptr;
+    TPrintDialog PrintDialog1;
+
+    void FormCreate();
+    void FormShow() override;
+    void Imprimer1Click();
+
+    // Margins of 5 % of the width at the sides and 4 % of the height at the
+    // top and bottom, rounded to the nearest pixel, ties to even.
+    static QRect RectangleImpression(int largeurPage, int hauteurPage);
+};
+
+extern TOKBottomDlg1* OKBottomDlg1;
