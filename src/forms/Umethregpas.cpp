@@ -1,0 +1,101 @@
+#include "forms/Umethregpas.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QPalette>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <exception>
+
+#include "platform/application.h"
+
+TForm3* Form3 = nullptr;
+
+TForm3::TForm3() {
+    SetCaption(CaptionNeutre);
+    // Sizeable, with the close box as its only title-bar button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    resize(518, 600);
+    ConstruireClient();
+    ConstruireMenu();
+}
+
+void TForm3::ConstruireClient() {
+    QPalette blanc = palette();
+    blanc.setColor(QPalette::Window, Qt::white);
+    setPalette(blanc);
+    setAutoFillBackground(true);
+
+    // The client scrolls vertically over a tall picture; a wide one is cut on
+    // both sides rather than scrolled.
+    Defilement = new QScrollArea(this);
+    Defilement->setFrameShape(QFrame::NoFrame);
+    Defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Defilement->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Defilement->setWidgetResizable(true);
+    Defilement->setPalette(blanc);
+    Defilement->viewport()->setPalette(blanc);
+    Defilement->viewport()->setAutoFillBackground(true);
+
+    Client = new QWidget;
+    Client->setPalette(blanc);
+    Client->setAutoFillBackground(true);
+    auto* pile = new QVBoxLayout(Client);
+    pile->setContentsMargins(0, 0, 0, 0);
+    pile->setSpacing(0);
+
+    Image1 = new TImage(Client);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->SetAutoSize(true);
+    Image1->SetCenter(true);
+    pile->addWidget(Image1);
+    pile->addStretch(1);
+
+    Defilement->setWidget(Client);
+    setCentralWidget(Defilement);
+}
+
+void TForm3::ConstruireMenu() {
+    MainMenu1 = menuBar();
+    auto commande = [this](const QString& texte, void (TForm3::*gestionnaire)()) {
+        auto* a = new QAction(texte, this);
+        a->setMenuRole(QAction::NoRole);
+        MainMenu1->addAction(a);
+        // An error of the command goes to the default error box; the window stays.
+        connect(a, &QAction::triggered, this, [this, gestionnaire] {
+            try {
+                (this->*gestionnaire)();
+            } catch (const std::exception& e) {
+                Application->ShowException(e);
+            }
+        });
+        return a;
+    };
+    naturellementstable1 = commande(QStringLiteral("Naturellement stable"), &TForm3::naturellementstable1Click);
+    Naturellementinstable1 = commande(QStringLiteral("Naturellement instable"), &TForm3::Naturellementinstable1Click);
+}
+
+void TForm3::FormCreate() {}
+
+void TForm3::FormShow() {
+    // Every opening takes the right-hand strip of the screen, blank.
+    SetWidth(510);
+    SetHeight(Screen::Height() - 27);
+    SetTop(0);
+    SetLeft(Screen::Width() - Width());
+    Image1->hide();
+}
+
+void TForm3::FormClose() { SetCaption(CaptionNeutre); }
+
+void TForm3::naturellementstable1Click() { Choisir(CaptionStable, FichierStable); }
+
+void TForm3::Naturellementinstable1Click() { Choisir(CaptionInstable, FichierInstable); }
+
+void TForm3::Choisir(const QString& caption, const QString& fichier) {
+    SetCaption(caption);
+    Image1->show();
+    Image1->Picture().LoadFromFile(fichier);
+}
