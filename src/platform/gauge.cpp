@@ -43,6 +43,8 @@ void TGauge::draw(QPainter& painter, const QRect& rectangle) const {
     painter.setRenderHint(QPainter::Antialiasing, kind_ == gkPie);
     const int pourcent = PercentDone();
     const QRect cadre = rectangle.adjusted(0, 0, -1, -1);
+    // The outline's pen runs through the middle of the edge pixels.
+    const QRectF cercle = QRectF(rectangle).adjusted(0.5, 0.5, -0.5, -0.5);
     QPen contour(Qt::black);
     contour.setWidth(1);
 
@@ -50,15 +52,15 @@ void TGauge::draw(QPainter& painter, const QRect& rectangle) const {
         if (Color.isValid()) painter.fillRect(rectangle, Color);
         painter.setPen(Qt::NoPen);
         painter.setBrush(BackColor);
-        painter.drawEllipse(cadre);
+        painter.drawEllipse(cercle);
         if (pourcent > 0) {
             painter.setBrush(ForeColor);
             // From twelve o'clock, clockwise (Qt counts angles anticlockwise in 1/16 degree).
-            painter.drawPie(cadre, 90 * 16, -pourcent * 360 * 16 / 100);
+            painter.drawPie(cercle, 90 * 16, -pourcent * 360 * 16 / 100);
         }
         painter.setPen(contour);
         painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(cadre);
+        painter.drawEllipse(cercle);
     } else {
         painter.fillRect(rectangle, BackColor);
         const int hauteur = rectangle.height() * pourcent / 100;
