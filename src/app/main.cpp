@@ -1,6 +1,7 @@
 #include "forms/Uanalyse.h"
 #include "forms/Uaideexperimental.h"
 #include "forms/Ukorvanel.h"
+#include "forms/Umethregpas.h"
 #include "forms/apropos.h"
 #include "forms/icone.h"
 #include "platform/application.h"
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
     Form1 = new TForm1;
     Form1->FormCreate();
     // Then, in this order: Form3, OKBottomDlg1, AboutBox, Form2.
+    Form3 = new TForm3;
+    Form3->FormCreate();
     OKBottomDlg1 = new TOKBottomDlg1;
     OKBottomDlg1->FormCreate();
     AboutBox = new TAboutBox;

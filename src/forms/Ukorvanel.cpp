@@ -17,6 +17,7 @@
 #include "core/nombres.h"
 #include "forms/Uanalyse.h"
 #include "forms/Uaideexperimental.h"
+#include "forms/Umethregpas.h"
 #include "forms/apropos.h"
 #include "forms/cadreimpression.h"
 #include "platform/application.h"
@@ -804,7 +805,7 @@ QString TForm1::LigneParametres() const {
 
 void TForm1::analyse1Click() { Form2->ShowModal(); }
 
-void TForm1::Mthodederglage1Click() {}
+void TForm1::Mthodederglage1Click() { Form3->Show(); }
 
 void TForm1::Miseenoeuvredulogiciel1Click() {
     SujetAide = QStringLiteral("miseoeuvre");
