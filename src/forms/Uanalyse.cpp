@@ -180,6 +180,15 @@ QSize TForm2::ClientMaximise() const {
     return QSize(largeur, zone.height() - cadre.top() - cadre.bottom() - menu);
 }
 
+void TForm2::setVisible(bool visible) {
+    if (visible && !isVisible() && (windowState() & Qt::WindowMaximized)) {
+        QMargins cadre;
+        if (const QWindow* fenetre = windowHandle()) cadre = fenetre->frameMargins();
+        setGeometry(Screen::ZoneTravail().marginsRemoved(cadre));
+    }
+    TForm::setVisible(visible);
+}
+
 void TForm2::Disposer(int largeurClient, int hauteurClient) {
     Panel1->resize(Arrondi(Extended(largeurClient) / 2), Panel1->height());
     Panel2->resize(Arrondi(Extended(largeurClient) / 2), Panel2->height());

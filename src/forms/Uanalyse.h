@@ -111,6 +111,10 @@ public:
     Extended LireMaxConsigneRetour() const { return MaxConsigneRetour; }
     Extended LireMinConsigneRetour() const { return MinConsigneRetour; }
 
+    // Shown maximised: placed on the work area itself as well, for a desktop
+    // without a window manager to honour the maximised state.
+    void setVisible(bool visible) override;
+
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
 

@@ -216,6 +216,10 @@ protected:
 // Zoomed with the mouse to a window from about 3 s, Chart10 keeps its own start
 // through "Zoom H +"; a drag towards the upper left gives it back 0..20 alone.
 TEST_F(SourisAnalyse, ZoomDeChart10EtZoomHPlus) {
+    fenetre->hide();
+    Remplir(CanalConsigne, 1, 1900, 500);
+    fenetre->Show();
+    QApplication::processEvents();
     const double valeurBas = fenetre->Chart10->LeftAxis().Minimum();
     const double valeurHaut = fenetre->Chart10->LeftAxis().Maximum();
     Glisser(fenetre->Chart10, Pixel(fenetre->Chart10, 3, 0.1), Pixel(fenetre->Chart10, 15, 0.9));

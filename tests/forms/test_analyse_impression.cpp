@@ -163,6 +163,7 @@ TEST_F(ImpressionAnalyse, DialogueAnnuleRienNestImprime) {
 TEST_F(ImpressionAnalyse, PageAvecEnteteSeptGraphesEtPied) {
     fenetre->imprimer1Click();
     ASSERT_TRUE(QFile::exists(pdf));
+    if (qEnvironmentVariableIsSet("ANALYSE_GARDER_PDF")) QFile::copy(pdf, qEnvironmentVariable("ANALYSE_GARDER_PDF"));
     const auto boites = JournalBoites::Instance().Boites();
     ASSERT_EQ(boites.size(), 1u);
     EXPECT_EQ(boites[0].type, TypeBoite::DialogueImpression);
@@ -207,29 +208,48 @@ TEST_F(ImpressionAnalyse, PageAvecEnteteSeptGraphesEtPied) {
     // 4 % + seven bands + 2 %: 98 % of the height, less what the division by 7 leaves.
     EXPECT_NEAR(pied->yMin, zone.top() + 0.98 * zone.height(), 1.5);
 
+    // Band k spans 4 % + k × 92 %/7 to 4 % + (k + 1) × 92 %/7 of the height, give or take a pixel.
+    const auto haut = [&](int k) { return zone.top() + zone.height() * (0.04 + k * 0.92 / 7); };
+
+    // The left-axis titles tell which chart went into which band.
+    const std::vector<std::pair<QString, int>> titres = {{"consigne/retour", 0}, {"erreur", 1}, {"proportionnel", 2},
+                                                         {"dérivé", 3},          {"intégral", 4}, {"total", 5},
+                                                         {"consigne/retour", 6}};
+    std::vector<int> bandesVues;
+    for (const Mot& m : mots) {
+        const double milieu = (m.yMin + m.yMax) / 2;
+        for (int k = 0; k < 7; ++k) {
+            if (milieu > haut(k) && milieu < haut(k + 1) && m.xMin < zone.left() + 0.05 * zone.width() + 30) {
+                for (const auto& [titre, bande] : titres) {
+                    if (m.texte == titre && bande == k) bandesVues.push_back(k);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(bandesVues.size(), 7u);
+    for (int k = 0; k < 7; ++k) EXPECT_EQ(std::count(bandesVues.begin(), bandesVues.end(), k), 1) << "bande " << k + 1;
+
     // The page as a picture: each band holds a chart with a red line; only the
     // two setpoint/feedback bands (first and last) show the blue feedback.
     const QString png = dossier.filePath("page");
     QProcess rendu;
-    rendu.start("pdftoppm", {"-r", "50", "-png", "-singlefile", pdf, png});
+    rendu.start("pdftoppm", {"-r", "100", "-png", "-singlefile", pdf, png});
     rendu.waitForFinished(60000);
     QImage image(png + ".png");
     ASSERT_FALSE(image.isNull());
     const double echelle = image.height() / hauteur;
     for (int k = 0; k < 7; ++k) {
         SCOPED_TRACE(k + 1);
-        const double haut = zone.top() + zone.height() * (0.04 + k * 0.92 / 7) + 2;
-        const double bas = zone.top() + zone.height() * (0.04 + (k + 1) * 0.92 / 7) - 2;
         int rouges = 0, bleus = 0;
-        for (int y = static_cast<int>(haut * echelle); y < static_cast<int>(bas * echelle); ++y) {
+        for (int y = static_cast<int>(haut(k) * echelle) + 1; y < static_cast<int>(haut(k + 1) * echelle) - 1; ++y) {
             for (int x = 0; x < image.width(); ++x) {
                 const QColor c = image.pixelColor(x, y);
-                if (c.red() > 180 && c.green() < 90 && c.blue() < 90) ++rouges;
-                if (c.blue() > 180 && c.red() < 90 && c.green() < 90) ++bleus;
+                if (c.red() > 200 && c.green() < 150 && c.blue() < 150) ++rouges;
+                if (c.blue() > 200 && c.red() < 150 && c.green() < 150) ++bleus;
             }
         }
-        EXPECT_GT(rouges, 20);
-        if (k == 0 || k == 6) EXPECT_GT(bleus, 20);
+        EXPECT_GT(rouges, 100);
+        if (k == 0 || k == 6) EXPECT_GT(bleus, 100);
         else EXPECT_EQ(bleus, 0);
     }
     EXPECT_EQ(Screen::Cursor(), crDefault);
