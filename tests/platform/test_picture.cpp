@@ -91,7 +91,7 @@ void AttendreCouleur(QColor vue, QColor attendue, const std::string& ou) {
 std::string Message(const std::exception& e) { return e.what(); }
 
 // Tests run in a scratch directory, as the program looks files up from there.
-class DossierTemporaire : public ::testing::Test {
+class PictureDossier : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dossier_.isValid());
@@ -115,7 +115,7 @@ struct CasExtension {
     const char* message;
 };
 
-class ExtensionFichier : public DossierTemporaire, public ::testing::WithParamInterface<CasExtension> {};
+class ExtensionFichier : public PictureDossier, public ::testing::WithParamInterface<CasExtension> {};
 
 TEST_P(ExtensionFichier, RefusOuOuverture) {
     const CasExtension& c = GetParam();
@@ -156,7 +156,7 @@ TEST(Picture, DescriptionsEnregistrees) {
     EXPECT_TRUE(TPicture::DescriptionFormat("jp").isEmpty());
 }
 
-TEST_F(DossierTemporaire, DossierPorteurDuNomRefuseALOuverture) {
+TEST_F(PictureDossier, DossierPorteurDuNomRefuseALOuverture) {
     ASSERT_TRUE(QDir().mkdir("faux.jpg"));
     TPicture image;
     try {
@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasEntete{"longueurDeTrameFausse", Trame(0x0C, 0x10), JERR_BAD_LENGTH}),
     [](const ::testing::TestParamInfo<CasEntete>& i) { return std::string(i.param.nom); });
 
-TEST_F(DossierTemporaire, EnteteAbimeeParLeFichier) {
+TEST_F(PictureDossier, EnteteAbimeeParLeFichier) {
     EcrireFichier("abime.jpg", QByteArray("BM pas une image JPEG"));
     TPicture image;
     try {
@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(Picture, ImageValide,
                                            CasValide{"uneColonne", 1, 16, false, false}),
                          [](const ::testing::TestParamInfo<CasValide>& i) { return std::string(i.param.nom); });
 
-TEST_F(DossierTemporaire, FichierValideAvecCheminAccentue) {
+TEST_F(PictureDossier, FichierValideAvecCheminAccentue) {
     ASSERT_TRUE(QDir().mkdir(QString::fromUtf8("méthode")));
     EcrireFichier(QString::fromUtf8("méthode/méthostable.jpg"), EncoderJpeg(DeuxBandes(48, 30, Qt::red, Qt::blue)));
     TPicture image;
@@ -286,7 +286,7 @@ TEST_F(DossierTemporaire, FichierValideAvecCheminAccentue) {
     EXPECT_FALSE(image.Graphic()->Decoded());
 }
 
-TEST_F(DossierTemporaire, FichierVideChargeSansErreur) {
+TEST_F(PictureDossier, FichierVideChargeSansErreur) {
     EcrireFichier("vide.jpg", QByteArray());
     EcrireFichier("bon.jpg", EncoderJpeg(DeuxBandes(20, 12, Qt::red, Qt::blue)));
     TPicture image;
@@ -312,7 +312,7 @@ struct CasEchec {
     const char* contenu;  // null: the file does not exist
 };
 
-class EchecGardeImage : public DossierTemporaire, public ::testing::WithParamInterface<CasEchec> {};
+class EchecGardeImage : public PictureDossier, public ::testing::WithParamInterface<CasEchec> {};
 
 TEST_P(EchecGardeImage, ImagePrecedenteEnPlace) {
     const CasEchec& c = GetParam();
