@@ -539,8 +539,13 @@ private:
         f.setTopMargin(p.avant * pixelsParTwip);
         f.setBottomMargin(p.apres * pixelsParTwip);
         if (!p.tabulations.empty()) {
+            // Tab stops count from the page's margin, the layout's from where
+            // the paragraph's first line starts.
+            const int debut = p.gauche + p.premiere;
             QList<QTextOption::Tab> tabs;
-            for (int t : p.tabulations) tabs.append(QTextOption::Tab(t * pixelsParTwip, QTextOption::LeftTab));
+            for (int t : p.tabulations) {
+                if (t > debut) tabs.append(QTextOption::Tab((t - debut) * pixelsParTwip, QTextOption::LeftTab));
+            }
             f.setTabPositions(tabs);
         }
         return f;

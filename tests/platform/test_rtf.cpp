@@ -228,6 +228,12 @@ INSTANTIATE_TEST_SUITE_P(
                           EXPECT_DOUBLE_EQ(f.tabPositions()[0].position, 48);
                           EXPECT_DOUBLE_EQ(f.tabPositions()[1].position, 192);
                       }},
+        CasParagraphe{"taquets_depuis_le_retrait", "{\\rtf1\\li720\\fi-360\\tx360\\tx1080 a\\tab b\\par}", 0,
+                      [](const QTextBlockFormat& f) {
+                          // The first line starts at 360 twips: the stop there is dropped, 1080 is 720 further.
+                          ASSERT_EQ(f.tabPositions().size(), 1);
+                          EXPECT_DOUBLE_EQ(f.tabPositions()[0].position, 48);
+                      }},
         CasParagraphe{"retrait_borne", "{\\rtf1\\li999999999 a\\par}", 0,
                       [](const QTextBlockFormat& f) { EXPECT_DOUBLE_EQ(f.leftMargin(), 31680 / 15.0); }}),
     [](const auto& info) { return std::string(info.param.nom); });
