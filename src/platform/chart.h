@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/chart_echelle.h"
+
 class TChart;
 class QPainter;
 
@@ -24,6 +26,7 @@ public:
 
     double Minimum() const { return minimum_; }
     double Maximum() const { return maximum_; }
+    PlageAxe Plage() const { return {minimum_, maximum_}; }
     // Refused (range unchanged) when the value is above Maximum:
     // "La valeur minimum de l'axe doit être <= Maximum". Equal is accepted.
     void SetMinimum(double valeur);
@@ -42,6 +45,7 @@ public:
     QFont TitleFont;
     QColor TitleColor = Qt::black;
     bool LabelsVisible = true;
+    QFont LabelsFont;
     int TickLength = 4;
     int MinorTickLength = 2;
     int MinorTickCount = 3;
@@ -50,6 +54,10 @@ public:
     QColor MinorTickColor = Qt::black;
 
 private:
+    friend class TChart;
+    // Sets both bounds as given, without refusal (the undo puts saved ranges back).
+    void Placer(double minimum, double maximum);
+
     TChart* chart_;
     double minimum_;
     double maximum_;
@@ -103,6 +111,7 @@ public:
     QColor TitleColor = Qt::blue;
     Qt::Alignment TitleAlignment = Qt::AlignHCenter;
     bool LegendVisible = true;  // below the plot, lists the series shown in the legend
+    QFont LegendFont;
     QColor BackColor = Qt::white;
     int MarginTop = 4;     // percent of the chart's height
     int MarginBottom = 4;
@@ -128,6 +137,8 @@ public:
     // Client pixel to axis values through the last layout (nothing clamped;
     // a plot under one pixel wide or high gives 0 on that axis).
     QPointF PixelEnValeurs(QPointF pixel) const;
+    // The mapping between values and client pixels of the current layout.
+    Projection ProjectionEcran() const;
     // The pointer's screen position, read now, as axis values.
     QPointF PointeurEnValeurs() const;
 
@@ -135,6 +146,7 @@ public:
     // surface (-25 on 125 %, -100 on 200 %) that is then scaled to the rectangle.
     int PrintResolution = 0;
     void DessinerDans(QPainter& painter, const QRect& rectangle);
+    QSize SurfaceImpression() const;  // the surface DessinerDans lays the chart out on
 
     // The one drawing function, laid out for the given rectangle.
     void draw(QPainter& painter, const QRect& rectangle);
@@ -158,6 +170,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    void Zoomer(QPoint depart, QPoint arrivee);
+    void Deplacer(QPoint depuis, QPoint vers);
+    void Enregistrer();
     struct Impl;
     std::unique_ptr<Impl> d_;
     TChartAxis bottom_;
