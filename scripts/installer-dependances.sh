@@ -11,7 +11,7 @@ paquets=(
   fonts-liberation fonts-dejavu-core
   xvfb xauth x11-utils imagemagick
   poppler-utils
-  cups cups-client cups-bsd printer-driver-cups-pdf
+  cups cups-daemon cups-client cups-bsd cups-core-drivers printer-driver-cups-pdf
   clang libclang-rt-14-dev
 )
 
