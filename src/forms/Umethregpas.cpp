@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <QPalette>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -98,4 +99,6 @@ void TForm3::Choisir(const QString& caption, const QString& fichier) {
     SetCaption(caption);
     Image1->show();
     Image1->Picture().LoadFromFile(fichier);
+    // A newly loaded picture is read from its top.
+    Defilement->verticalScrollBar()->setValue(0);
 }

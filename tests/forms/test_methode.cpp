@@ -246,6 +246,12 @@ TEST_F(MethodeTest, GrandeImageDefileVerticalementEtLargeCoupeeDesDeuxCotes) {
     EXPECT_EQ(verticale->maximum(), hauteur - fenetre->Defilement->viewport()->height());
     EXPECT_FALSE(fenetre->Defilement->horizontalScrollBar()->isVisible());
 
+    // Read down to the bottom, then the other system: its picture starts at the top.
+    verticale->setValue(verticale->maximum());
+    ASSERT_GT(verticale->value(), 0);
+    Choisir(fenetre->Naturellementinstable1);
+    EXPECT_EQ(verticale->value(), 0);
+
     // 900 px wide: left third red, middle green, right third blue; the client
     // shows the middle, cut on both sides.
     QImage large(900, 200, QImage::Format_RGB32);
