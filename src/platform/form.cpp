@@ -201,15 +201,20 @@ bool TForm::FermerSiPermis() {
 }
 
 void TForm::closeEvent(QCloseEvent* event) {
-    // The window is hidden by FermerSiPermis itself; Qt must do nothing more.
-    event->ignore();
-    if (!isVisible()) return;
-    if (modal_ && modalResult_ == mrNone) {
-        modalResult_ = mrCancel;
-        if (!FermerSiPermis()) modalResult_ = mrNone;
+    // FermerSiPermis hides the window itself; the event only says whether it closed.
+    if (!isVisible()) {
+        event->accept();
         return;
     }
-    FermerSiPermis();
+    bool ferme = false;
+    if (modal_ && modalResult_ == mrNone) {
+        modalResult_ = mrCancel;
+        ferme = FermerSiPermis();
+        if (!ferme) modalResult_ = mrNone;
+    } else {
+        ferme = FermerSiPermis();
+    }
+    event->setAccepted(ferme);
 }
 
 // Computed from the window's size rather than read from the central widget,

@@ -50,6 +50,9 @@ void DefinirFichierSortie(QPrinter& printer, const QString& chemin) {
     printer.printEngine()->setProperty(QPrintEngine::PPK_OutputFileName, chemin);
 }
 
+// Where Qt's print dialog keeps the spooler options of its printer properties.
+constexpr auto ProprieteOptionsSpouleur = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
 TPrinter*& Instance() {
     static TPrinter* instance = nullptr;
     return instance;
@@ -158,11 +161,24 @@ void TPrinter::EndDoc() {
     std::vector<std::pair<QByteArray, QByteArray>> options;
     const QPageLayout mise = printer_->pageLayout();
     options.emplace_back("media", mise.pageSize().key().toUtf8());
-    options.emplace_back("sides", "one-sided");
-    if (mise.orientation() == QPageLayout::Landscape) options.emplace_back("landscape", "");
+    const bool paysage = mise.orientation() == QPageLayout::Landscape;
+    switch (printer_->duplex()) {
+    case QPrinter::DuplexNone: options.emplace_back("sides", "one-sided"); break;
+    case QPrinter::DuplexAuto:
+        options.emplace_back("sides", paysage ? "two-sided-short-edge" : "two-sided-long-edge");
+        break;
+    case QPrinter::DuplexLongSide: options.emplace_back("sides", "two-sided-long-edge"); break;
+    case QPrinter::DuplexShortSide: options.emplace_back("sides", "two-sided-short-edge"); break;
+    }
+    if (paysage) options.emplace_back("landscape", "");
     if (printer_->copyCount() > 1) {
         options.emplace_back("copies", QByteArray::number(printer_->copyCount()));
         if (printer_->collateCopies()) options.emplace_back("Collate", "True");
+    }
+    // The spooler options chosen in the print dialog's printer properties, as name/value pairs.
+    const QStringList choisies = printer_->printEngine()->property(ProprieteOptionsSpouleur).toStringList();
+    for (qsizetype i = 0; i + 1 < choisies.size(); i += 2) {
+        options.emplace_back(choisies[i].toUtf8(), choisies[i + 1].toUtf8());
     }
     const int travailSpouleur = SoumettreAuSpouleur(printer_->printerName(), travail, Title, options);
     QFile::remove(travail);
