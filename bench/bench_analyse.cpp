@@ -9,6 +9,7 @@
 #include "forms/Uanalyse.h"
 #include "forms/Ukorvanel.h"
 #include "platform/application.h"
+#include "platform/form.h"
 
 namespace {
 
@@ -31,15 +32,22 @@ void BM_OuvertureAnalyse(benchmark::State& state) {
     for (int c = 0; c < NombreCanaux; ++c) {
         for (int i = 1; i < NombreEchantillons; ++i) Form1->Memoire[c][i] = (c + 1) * 50 + (i * 37 + c * 11) % 400 - 200;
     }
+    // Laid out and painted at the size of a 1280 × 1024 desktop, whatever the
+    // offscreen screen is.
+    Screen::ImposerPourTests(QRect(0, 0, 1280, 1024));
     TForm2 fenetre;
     fenetre.FormCreate();
     fenetre.Show();
+    fenetre.setWindowState(Qt::WindowNoState);
+    fenetre.setGeometry(0, 0, 1280, 1024);
+    state.counters["largeur"] = fenetre.grab().width();
     for (auto _ : state) {
         fenetre.FormShow();
         QPixmap image = fenetre.grab();
         benchmark::DoNotOptimize(image);
     }
     fenetre.hide();
+    Screen::ImposerPourTests(std::nullopt);
 }
 BENCHMARK(BM_OuvertureAnalyse)->Unit(benchmark::kMillisecond);
 

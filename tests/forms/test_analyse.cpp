@@ -105,7 +105,7 @@ TEST_F(FenetreAnalyseTest, DefinitionDeLaFenetre) {
     EXPECT_FALSE(f & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(f & Qt::WindowMaximizeButtonHint);
     const QRect normale = fenetre->normalGeometry();
-    EXPECT_EQ(normale.size(), QSize(696, 480));
+    EXPECT_EQ(normale, QRect(286, 182, 696, 480));
 
     // Six plain commands on the bar, in order, without drop-down or shortcut.
     const std::vector<QString> legendes = {"Imprimer", "Zoom H +", "Zoom H -", "Deplacement droite",

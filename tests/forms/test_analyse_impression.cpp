@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QMenuBar>
 
 #include <algorithm>
 #include <cmath>
@@ -148,9 +150,14 @@ private:
     Extended hauteur = 0, kp = 0, kd = 0, ki = 0;
 };
 
+// "Imprimer" is a command on the bar itself: a click shows the print dialog at once.
 TEST_F(ImpressionAnalyse, DialogueAnnuleRienNestImprime) {
     JournalBoites::Instance().Repondre(ReponseBoite::Annuler);
-    fenetre->imprimer1Click();
+    const QRect zone = fenetre->MainMenu1->actionGeometry(fenetre->imprimer1);
+    ASSERT_FALSE(zone.isEmpty());
+    QTest::mouseClick(fenetre->MainMenu1, Qt::LeftButton, {}, zone.center());
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_EQ(JournalBoites::Instance().Boites().size(), 1u);
     EXPECT_EQ(JournalBoites::Instance().Boites()[0].type, TypeBoite::DialogueImpression);
     EXPECT_FALSE(QFile::exists(pdf));
