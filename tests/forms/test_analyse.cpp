@@ -92,7 +92,6 @@ void PendantOuverture(TForm2& fenetre, const std::function<void()>& f) {
     EXPECT_TRUE(fait);
 }
 
-}  // namespace
 
 // ---- Definition ----------------------------------------------------------
 
@@ -180,6 +179,8 @@ struct CasDisposition {
     int panneau, graphe;
 };
 
+void PrintTo(const CasDisposition& c, std::ostream* os) { *os << c.nom; }
+
 class DispositionAnalyse : public FenetreAnalyseTest, public ::testing::WithParamInterface<CasDisposition> {};
 
 TEST_P(DispositionAnalyse, MoitiesEtCinquiemesArrondis) {
@@ -232,6 +233,8 @@ struct CasEchelle {
     // Expected: command-term, error, setpoint/feedback scales (top, bottom).
     double maxOrdre, minOrdre, maxErreur, minErreur, maxCR, minCR;
 };
+
+void PrintTo(const CasEchelle& c, std::ostream* os) { *os << c.nom; }
 
 class EchellesAnalyse : public FenetreAnalyseTest, public ::testing::WithParamInterface<CasEchelle> {};
 
@@ -402,3 +405,5 @@ TEST_F(FenetreAnalyseTest, AnalyseDepuisLaFenetrePrincipaleGardeLaFenetreDeTemps
     EXPECT_FALSE(fenetre->isVisible());
     Form2 = ancien;
 }
+
+}  // namespace

@@ -88,6 +88,8 @@ struct CasCommandes {
     int refus;  // boxes "La valeur maximum de l'axe doit être >= Minimum."
 };
 
+void PrintTo(const CasCommandes& c, std::ostream* os) { *os << c.nom; }
+
 class SuitesDeCommandes : public CommandesAnalyse, public ::testing::WithParamInterface<CasCommandes> {};
 
 TEST_P(SuitesDeCommandes, FenetresDeTempsEtRefus) {
@@ -238,6 +240,35 @@ TEST_F(SourisAnalyse, ZoomDeChart10EtZoomHPlus) {
 
     Glisser(fenetre->Chart10, Pixel(fenetre->Chart10, 8, 0.8), Pixel(fenetre->Chart10, 5, 0.2));
     VerifierTout(F(0, 10), F(0, 10), F(0, 20));
+    EXPECT_EQ(fenetre->Chart10->LeftAxis().Minimum(), valeurBas);
+    EXPECT_EQ(fenetre->Chart10->LeftAxis().Maximum(), valeurHaut);
+}
+
+// Zoomed with the mouse to a window that starts after 10 s: "Zoom H +" is refused
+// on Chart10 and leaves Chart2 behind; "Image initiale" brings the ten windows
+// back to 0..20 and leaves Chart10's value axis as zoomed.
+TEST_F(SourisAnalyse, ZoomDeChart10AuDelaDe10sPuisImageInitiale) {
+    fenetre->hide();
+    Remplir(CanalConsigne, 1, 1900, 500);
+    fenetre->Show();
+    QApplication::processEvents();
+    Glisser(fenetre->Chart10, Pixel(fenetre->Chart10, 12, 0.1), Pixel(fenetre->Chart10, 18, 0.9));
+    const Fenetre zoom = Temps(fenetre->Chart10);
+    ASSERT_GT(zoom.debut, 10.0);
+    const double valeurBas = fenetre->Chart10->LeftAxis().Minimum();
+    const double valeurHaut = fenetre->Chart10->LeftAxis().Maximum();
+    EXPECT_GT(valeurBas, -0.2625);
+    EXPECT_LT(valeurHaut, 5.25);
+
+    Executer("+");
+    VerifierTout(F(0, 10), F(0, 20), zoom);
+    Executer("+");
+    VerifierTout(F(0, 10), F(0, 20), zoom);
+    EXPECT_EQ(Erreurs(), (std::vector<QString>{RefusMaximum, RefusMaximum}));
+
+    Executer("I");
+    VerifierTout(F(0, 20), F(0, 20), F(0, 20));
+    EXPECT_EQ(Erreurs().size(), 2u);
     EXPECT_EQ(fenetre->Chart10->LeftAxis().Minimum(), valeurBas);
     EXPECT_EQ(fenetre->Chart10->LeftAxis().Maximum(), valeurHaut);
 }

@@ -34,6 +34,8 @@ struct CasPage {
     QPoint entete, pied;
 };
 
+void PrintTo(const CasPage& c, std::ostream* os) { *os << c.nom; }
+
 class GeometriePageAnalyse : public ::testing::TestWithParam<CasPage> {};
 
 TEST_P(GeometriePageAnalyse, MargesBandesEtLignes) {
