@@ -6,6 +6,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <exception>
 
@@ -84,9 +85,18 @@ void TForm3::FormShow() {
     // Every opening takes the right-hand strip of the screen, blank.
     SetWidth(510);
     SetHeight(Screen::Height() - 27);
-    SetTop(0);
-    SetLeft(Screen::Width() - Width());
+    PlacerCadre(Screen::Width() - Width(), 0);
     Image1->hide();
+}
+
+void TForm3::PlacerCadre(int gauche, int haut) {
+    // A hidden window that was shown before reports no frame, so Qt would put
+    // its client area, not its frame, at the given point: add the frame it had.
+    QMargins cadre;
+    if (testAttribute(Qt::WA_WState_Created) && !isVisible() && windowHandle() != nullptr) {
+        cadre = windowHandle()->frameMargins();
+    }
+    move(gauche + cadre.left(), haut + cadre.top());
 }
 
 void TForm3::FormClose() { SetCaption(CaptionNeutre); }

@@ -43,6 +43,7 @@ private:
     void ConstruireClient();
     void ConstruireMenu();
     void Choisir(const QString& caption, const QString& fichier);
+    void PlacerCadre(int gauche, int haut);
 };
 
 extern TForm3* Form3;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QMenuBar>
@@ -32,6 +33,14 @@ const QString Instable = QStringLiteral("méthode/méthoinstable.jpg");
 // The picture's size as Qt's own JPEG reader sees it, independent of ours.
 QSize TailleSelonQt(const QString& chemin) { return QImageReader(chemin).size(); }
 
+// The source tree: from the environment when ctest gives it, otherwise from
+// where this file was compiled.
+QString DossierSource() {
+    const QString source = qEnvironmentVariable("ASSERV_SOURCE_DIR");
+    if (!source.isEmpty()) return source;
+    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../..");
+}
+
 // Each test runs in a scratch current directory holding a copy of the
 // program's "méthode" folder, and drives a fresh viewer created as at start-up.
 class MethodeTest : public ::testing::Test {
@@ -40,9 +49,7 @@ protected:
         JournalBoites::Instance().Vider();
         ASSERT_TRUE(dossier_.isValid());
         ancienDossier_ = QDir::currentPath();
-        const QByteArray source = qgetenv("ASSERV_SOURCE_DIR");
-        ASSERT_FALSE(source.isEmpty()) << "ASSERV_SOURCE_DIR non défini";
-        const QDir donnees(QString::fromUtf8(source) + QStringLiteral("/data/méthode"));
+        const QDir donnees(DossierSource() + QStringLiteral("/data/méthode"));
         ASSERT_TRUE(QDir(dossier_.path()).mkdir(QStringLiteral("méthode")));
         for (const QString& nom : {QStringLiteral("méthostable.jpg"), QStringLiteral("méthoinstable.jpg")}) {
             ASSERT_TRUE(QFile::copy(donnees.filePath(nom), dossier_.filePath(QStringLiteral("méthode/") + nom)))
@@ -62,10 +69,12 @@ protected:
     }
 
     void TearDown() override {
-        fenetre->hide();
-        QApplication::processEvents();
-        delete fenetre;
-        Form3 = ancien_;
+        if (fenetre != nullptr) {
+            fenetre->hide();
+            QApplication::processEvents();
+            delete fenetre;
+            Form3 = ancien_;
+        }
         if (Form1) Form1->hide();
         Screen::ImposerPourTests(std::nullopt);
         QDir::setCurrent(ancienDossier_);
