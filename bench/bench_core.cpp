@@ -13,6 +13,9 @@ namespace {
 std::atomic<long long> Allocations{0};
 }
 
+// The replacement pair works on malloc and free, which the compiler cannot see match.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t taille) {
     ++Allocations;
     if (void* p = std::malloc(taille == 0 ? 1 : taille)) return p;

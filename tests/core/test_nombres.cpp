@@ -139,6 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasFormat{"CoupeSansMonter", 1.23449L, 3, "1.234"},
                       // five significant digits at most: the third decimal is a written 0
                       CasFormat{"CinqChiffresSignificatifs", 123.456L, 3, "123.460"},
+                      CasFormat{"CinqChiffresEntiers", 99999, 2, "99999.00"},
+                      CasFormat{"SixChiffresEntiersEnExposant", 123456, 2, "1.2346E5"},
                       CasFormat{"Negatif", -2.5L, 2, "-2.50"}),
     [](const auto& info) { return std::string(info.param.nom); });
 
