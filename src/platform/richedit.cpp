@@ -106,7 +106,10 @@ int TRichEdit::DessinerPages(const QTextDocument& source, QPainter& peintre, QPa
         peintre.save();
         peintre.translate(page.left(), page.top() - zone.top());
         peintre.setClipRect(zone);
-        contexte.clip = zone;
+        // The painter's clip keeps each page to its own lines; the layout's
+        // clip, a little narrower, spares drawing the paragraphs that only
+        // touch the page's edge.
+        contexte.clip = zone.adjusted(0, 0.5, 0, -0.5);
         doc->documentLayout()->draw(&peintre, contexte);
         peintre.restore();
     }
