@@ -66,12 +66,9 @@ void ColorerTexte(QWidget* w, const QColor& texte) {
     w->setPalette(p);
 }
 
-// Fixed children are placed from the inner corner of their panel's border.
-void Placer(QWidget* w, int x, int y) {
-    const auto* cadre = qobject_cast<QFrame*>(w->parentWidget());
-    const int bord = cadre ? cadre->frameWidth() : 0;
-    w->move(bord + x, bord + y);
-}
+// Fixed children stand from their panel's corner, over its bevel; only the
+// aligned children keep inside it.
+void Placer(QWidget* w, int x, int y) { w->move(x, y); }
 
 QFrame* NouveauPanneau(QWidget* parent) {
     auto* p = new QFrame(parent);
@@ -483,7 +480,8 @@ void TForm1::FormPaint() {
     Redimensionner(Panel5, Panel5->width(), ArrondiPair(3 * S / 10.0));
     Redimensionner(Panel6, Panel6->width(), ArrondiPair(3 * S / 10.0));
     for (QWidget* colonne : {Panel1, Panel2, Panel3}) Redimensionner(colonne, colonne->width(), H);
-    Redimensionner(Chart1, Chart1->width(), Panel1->contentsRect().height());
+    // The chart is given the column's height, but its alignment below the
+    // tool bar prevails: the net change is none, so nothing is set here.
     Redimensionner(Panel9, Panel9->width(), Panel2->height() - (Panel7->height() + Panel8->height()));
     for (TGauge* g : {Gauge1, Gauge2}) Redimensionner(g, g->width(), Panel9->height() - 10);
     AlignerEnfants();

@@ -83,7 +83,7 @@ TEST_F(Form1Test, CadreEtLegende) {
 }
 
 // A fixed control of the definition: its panel, its place from the panel's
-// inner corner, and its text where it has one.
+// corner, and its text where it has one.
 struct Placement {
     const char* nom;
     QWidget* (*controle)(TForm1&);
@@ -103,10 +103,7 @@ TEST_P(Form1Placement, ALaPlaceDeLaDefinition) {
     QWidget* c = p.controle(*fenetre);
     QWidget* parent = p.panneau(*fenetre);
     ASSERT_EQ(c->parentWidget(), parent);
-    const auto* cadre = qobject_cast<QFrame*>(parent);
-    const int bord = cadre ? cadre->frameWidth() : 0;
-    EXPECT_EQ(c->x() - bord, p.x);
-    EXPECT_EQ(c->y() - bord, p.y);
+    EXPECT_EQ(c->pos(), QPoint(p.x, p.y));
     if (p.largeur) EXPECT_EQ(c->width(), p.largeur);
     if (p.hauteur) EXPECT_EQ(c->height(), p.hauteur);
     if (auto* l = qobject_cast<QLabel*>(c)) EXPECT_EQ(l->text(), QString::fromUtf8(p.texte));
@@ -336,6 +333,10 @@ TEST_P(Form1Reglages, QuaranteTrenteTrente) {
     fenetre->ZoneClient()->repaint();
     Application->ProcessMessages();
     for (std::size_t i = 0; i < enfants.size(); ++i) EXPECT_EQ(enfants[static_cast<qsizetype>(i)]->geometry(), avant[i]);
+    // And the layout settles: an idle window draws its chart no more.
+    const int dessins = fenetre->Chart1->NombreDessins();
+    for (int i = 0; i < 3; ++i) Application->ProcessMessages();
+    EXPECT_EQ(fenetre->Chart1->NombreDessins(), dessins);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paint, Form1Reglages,
