@@ -79,6 +79,7 @@ void TForm3::ConstruireMenu() {
     Naturellementinstable1 = commande(QStringLiteral("Naturellement instable"), &TForm3::Naturellementinstable1Click);
 }
 
+// Nothing to set at creation: the constructor builds the whole definition.
 void TForm3::FormCreate() {}
 
 void TForm3::FormShow() {
