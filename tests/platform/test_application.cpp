@@ -14,6 +14,7 @@
 #include "platform/application.h"
 #include "platform/form.h"
 #include "support/boites.h"
+#include "support/sousprocessus.h"
 
 namespace {
 
@@ -173,7 +174,15 @@ private:
     QString nom_;
 };
 
+// Run and Terminate change the application for good: checked in a process of its own.
 TEST_F(Application_, RunSeTermineQuandLaFenetrePrincipaleSeFerme) {
+    if (!EnSousProcessus()) {
+        const auto r = RelancerCeTest(QProcessEnvironment());
+        EXPECT_EQ(r.code, 0) << r.sortie.toStdString();
+        EXPECT_TRUE(r.sortie.contains("[  PASSED  ] 1 test")) << r.sortie.toStdString();
+        return;
+    }
+    EXPECT_FALSE(Application->Terminated());
     std::vector<QString> journal;
     FenetreJournal principale(journal, "principale");
     ASSERT_EQ(Application->MainForm(), &principale) << "another window is alive and took the main role";

@@ -50,7 +50,10 @@ TEST_F(Fenetres, CreeeCacheeEtFenetreDeSonPropreChef) {
 
 TEST_F(Fenetres, FormShowSeulementDeCacheeAMontree) {
     FenetreEssai f;
+    bool visibleAuMomentDeFormShow = true;
+    f.aLOuverture = [&] { visibleAuMomentDeFormShow = f.Visible(); };
     f.Show();
+    EXPECT_FALSE(visibleAuMomentDeFormShow) << "FormShow runs before the window appears";
     f.Show();
     EXPECT_EQ(f.ouvertures, 1);
     f.Close();
@@ -69,6 +72,41 @@ TEST_F(Fenetres, ErreurDansFormShowSignaleeEtFenetreMontree) {
     ASSERT_EQ(textes.size(), 1u);
     EXPECT_EQ(textes[0], QString::fromUtf8("Impossible d'ouvrir le fichier aide/souris.rtf."));
     EXPECT_EQ(JournalBoites::Instance().Boites()[0].titre, Application->Title());
+}
+
+TEST_F(Fenetres, ErreurDansFormShowDUneModaleSignaleeEtModaleOuverte) {
+    FenetreEssai f;
+    bool visiblePendant = false;
+    f.aLOuverture = [&] {
+        QTimer::singleShot(0, [&] {
+            visiblePendant = f.Visible();
+            f.SetModalResult(mrOk);
+        });
+        throw EOutOfResources("Erreur au chargement du flux");
+    };
+    EXPECT_EQ(f.ShowModal(), mrOk);
+    EXPECT_TRUE(visiblePendant);
+    EXPECT_EQ(JournalBoites::Instance().Textes(TypeBoite::Erreur),
+              (std::vector<QString>{"Erreur au chargement du flux."}));
+}
+
+// Closing the main window outside the message loop must not leave later
+// modal loops returning at once.
+TEST_F(Fenetres, FermerLaPrincipaleHorsBoucleLaisseLesModalesAttendre) {
+    FenetreEssai principale;
+    ASSERT_EQ(Application->MainForm(), &principale) << "another window is alive and took the main role";
+    principale.Show();
+    principale.Close();
+    EXPECT_TRUE(Application->Terminated());
+
+    FenetreEssai modale;
+    bool attendue = false;
+    modale.aLOuverture = [&] {
+        QTimer::singleShot(10, [&] { attendue = modale.Visible(); });
+        QTimer::singleShot(30, [&] { modale.SetModalResult(mrOk); });
+    };
+    EXPECT_EQ(modale.ShowModal(), mrOk);
+    EXPECT_TRUE(attendue);
 }
 
 TEST_F(Fenetres, ModaleRefuseeQuandVisibleSansRienChanger) {
