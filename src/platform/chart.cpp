@@ -476,6 +476,7 @@ struct TChart::Impl {
         Cache& cache = surface == c.rect() ? ecran : autre;
         Apparence a = ApparenceDe(c);
         if (!cache.valide || cache.surface != surface || cache.revision != revision || !(cache.apparence == a)) {
+            const DrapeauxPreserves drapeaux;
             cache.page = Construire(c, surface);
             cache.surface = surface;
             cache.revision = revision;

@@ -4,8 +4,13 @@
 #include <QCursor>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <cfenv>
 #include <cmath>
 #include <memory>
 
@@ -307,6 +312,24 @@ TEST_F(ChartAffiche, LigneAZeroVoltVisibleSurLAxe) {
     for (const QPoint& p : pixels) {
         ASSERT_EQ(p.y(), z.top() + z.height());
     }
+}
+
+TEST_F(ChartAffiche, DessinerLaisseLesDrapeauxFlottantsCommeIlsEtaient) {
+    TFastLineSeries* s = chart->AjouterSerie(QStringLiteral("v"), Vert, false);
+    s->AddXY(0, 1E300);  // mapped through a 1E-10 wide range: beyond the doubles
+    s->AddXY(1, -1E300);
+    chart->LeftAxis().SetMinMax(0, 1E-10);
+    for (int drapeau : {0, FE_DIVBYZERO}) {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        if (drapeau != 0) {
+            std::feraiseexcept(drapeau);
+        }
+        chart->Invalider();
+        (void)chart->ChartRect();
+        Rendu(*chart);
+        EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), drapeau);
+    }
+    std::feclearexcept(FE_ALL_EXCEPT);
 }
 
 // ---- Mouse zoom ----
@@ -630,6 +653,110 @@ TEST_F(ChartAffiche, DessinerDansRemplitLeRectangleSansEnDeborder) {
             }
         }
     }
+}
+
+struct Mot {
+    QString texte;
+    QRectF boite;  // PDF points, from the page's top-left corner
+};
+
+std::vector<Mot> MotsDuPdf(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+        return {};
+    }
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression mot(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    std::vector<Mot> mots;
+    for (auto it = mot.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        const QPointF a(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF b(m.captured(3).toDouble(), m.captured(4).toDouble());
+        mots.push_back({m.captured(5), QRectF(a, b)});
+    }
+    return mots;
+}
+
+// The words of a text, and the box around them all.
+QRectF BoiteDe(const std::vector<Mot>& mots, const QStringList& texte) {
+    QRectF boite;
+    for (const QString& t : texte) {
+        for (const Mot& m : mots) {
+            if (m.texte == t) {
+                boite = boite.isNull() ? m.boite : boite.united(m.boite);
+            }
+        }
+    }
+    return boite;
+}
+
+// The word with this text that is furthest in one direction.
+QRectF Extreme(const std::vector<Mot>& mots, const QString& texte, bool plusAGauche) {
+    QRectF meilleur;
+    for (const Mot& m : mots) {
+        if (m.texte != texte) {
+            continue;
+        }
+        if (meilleur.isNull() || (plusAGauche ? m.boite.left() < meilleur.left() : m.boite.top() > meilleur.top())) {
+            meilleur = m.boite;
+        }
+    }
+    return meilleur;
+}
+
+TEST_F(ChartAffiche, ImprimeEnPdfAvecSesTitresALeurPlace) {
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    const QString chemin = dossier.filePath(QStringLiteral("chart.pdf"));
+    chart->BottomAxis().TitleFont.setPixelSize(13);
+    chart->LeftAxis().TitleFont.setPixelSize(13);
+    chart->TitleAlignment = Qt::AlignRight;
+    chart->PrintResolution = -25;
+    TFastLineSeries* s = chart->Series()[0].get();
+    for (int k = 0; k <= 1900; ++k) {
+        s->AddXY(k * 0.05, 5);
+    }
+    // 72 dots per inch: one device pixel is one PDF point.
+    const QRect rectangle(100, 150, 400, 300);
+    {
+        QPrinter printer(QPrinter::ScreenResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(chemin);
+        printer.setResolution(72);
+        printer.setFullPage(true);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        QPainter painter(&printer);
+        chart->DessinerDans(painter, rectangle);
+    }
+    const std::vector<Mot> mots = MotsDuPdf(chemin);
+    ASSERT_FALSE(mots.empty()) << "pdftotext gave no words";
+
+    const QRectF titreBas = BoiteDe(mots, {QStringLiteral("temps"), QStringLiteral("(seconde)")});
+    const QRectF titreGauche = BoiteDe(mots, {QStringLiteral("retour"), QStringLiteral("(volts)")});
+    const QRectF titre = BoiteDe(mots, {QStringLiteral("Consigne/Retour")});
+    const QRectF bas0 = Extreme(mots, QStringLiteral("0"), false);
+    const QRectF bas30 = Extreme(mots, QStringLiteral("30"), false);
+    const QRectF gauche0 = Extreme(mots, QStringLiteral("0"), true);
+    const QRectF gauche10 = Extreme(mots, QStringLiteral("10"), true);
+    for (const QRectF& b : {titreBas, titreGauche, titre, bas0, bas30, gauche0, gauche10}) {
+        ASSERT_FALSE(b.isNull());
+        EXPECT_TRUE(QRectF(rectangle).contains(b)) << b.x() << "," << b.y() << " " << b.width() << "x" << b.height();
+    }
+    // Bottom title: below the labels, centred under the axis from 0 to 30.
+    EXPECT_GT(titreBas.top(), bas0.bottom());
+    EXPECT_NEAR(titreBas.center().x(), (bas0.center().x() + bas30.center().x()) / 2, 2);
+    // Left title: turned (taller than wide), left of the labels, centred along the axis.
+    EXPECT_GT(titreGauche.height(), 3 * titreGauche.width());
+    EXPECT_LT(titreGauche.right(), gauche10.left());
+    EXPECT_NEAR(titreGauche.center().y(), (gauche0.center().y() + gauche10.center().y()) / 2, 2);
+    // 13-pixel characters on a surface printed at four fifths: 10.4 points.
+    EXPECT_NEAR(titreBas.height(), 10.4 * 1.15, 1.5);
+    EXPECT_NEAR(titreGauche.width(), 10.4 * 1.15, 1.5);
+    // The chart's title stands above the plot, right-aligned with it.
+    EXPECT_LT(titre.bottom(), gauche10.top());
+    EXPECT_NEAR(titre.right(), bas30.center().x(), 2);
 }
 
 }  // namespace
