@@ -10,6 +10,13 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // Where the tests find the data and the build tree, unless told otherwise.
+    if (qEnvironmentVariableIsEmpty("ASSERV_SOURCE_DIR")) {
+        qputenv("ASSERV_SOURCE_DIR", ASSERV_SOURCE_DIR_DEFAUT);
+    }
+    if (qEnvironmentVariableIsEmpty("ASSERV_BINARY_DIR")) {
+        qputenv("ASSERV_BINARY_DIR", ASSERV_BINARY_DIR_DEFAUT);
+    }
     ::testing::InitGoogleTest(&argc, argv);
     TApplication app(argc, argv);
     JournalBoites::InstallerParDefaut();
