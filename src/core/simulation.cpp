@@ -30,7 +30,7 @@ const ConstantesMoteur* ConstantesPour(const std::string& inertie) {
 // mode; out of range it raises the invalid flag, which the caller checks.
 std::int32_t CentiemesSansVerification(Extended valeur) {
     const long long arrondi = Sceller(std::llrintl(valeur * 100));
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(arrondi)));
+    return static_cast<std::int32_t>(arrondi);  // keeps the low 32 bits: the slot wraps
 }
 
 }  // namespace
