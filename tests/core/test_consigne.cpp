@@ -103,15 +103,6 @@ INSTANTIATE_TEST_SUITE_P(Cas, Carre,
                                            CasCarre{"SansLimiteEnHaut", 2, 7, 3, 5, 5}),
                          [](const auto& info) { return std::string(info.param.nom); });
 
-TEST(Carre, NiveauxExtremes) {
-    Simulateur bas = Generateur("carr", 2, 0, 3);
-    const Echantillons eb = Produire(bas, 10);
-    EXPECT_EQ(eb.valeurs[0], 3.0L);
-    EXPECT_EQ(eb.valeurs[9], -3.0L);
-    Simulateur haut = Generateur("carr", 2, 7, 3);
-    EXPECT_EQ(Produire(haut, 1).valeurs[0], 10.0L);
-}
-
 TEST(DemiPeriode, EnEchantillons) {
     struct Cas {
         Extended frequence;
