@@ -37,15 +37,17 @@ public:
     // swapped, the range kept at least 1E-10 wide by raising the maximum.
     void SetMinMax(double minimum, double maximum);
 
+    // Saved and given back by the zoom's undo, switched off by SetMinMax; the
+    // program's charts keep them off, so they never rescale an axis here.
     bool Automatic = false;
     bool AutomaticMinimum = false;
     bool AutomaticMaximum = false;
 
     QString Title;
-    QFont TitleFont;
+    QFont TitleFont;  // Arial, 11-pixel characters, until set
     QColor TitleColor = Qt::black;
     bool LabelsVisible = true;
-    QFont LabelsFont;
+    QFont LabelsFont;  // Arial, 11-pixel characters, until set
     int TickLength = 4;
     int MinorTickLength = 2;
     int MinorTickCount = 3;
@@ -128,14 +130,16 @@ public:
     void UndoZoom();
     bool ZoomEnregistre() const;
 
-    // The plot rectangle of the last layout (left/top inside, right/bottom outside)
-    // and the 3-D offsets, always 0 here.
+    // The plot rectangle of the layout for the chart's size and settings (laid
+    // out again first if anything changed since the last paint): left/top inside,
+    // right/bottom (left + width, top + height) outside, as QRect::contains has
+    // it. The 3-D offsets are always 0 here.
     QRect ChartRect() const;
     int ChartXOffset() const { return 0; }
     int ChartYOffset() const { return 0; }
 
-    // Client pixel to axis values through the last layout (nothing clamped;
-    // a plot under one pixel wide or high gives 0 on that axis).
+    // Client pixel to axis values through that layout and the current ranges
+    // (nothing clamped; a plot under one pixel wide or high gives 0 on that axis).
     QPointF PixelEnValeurs(QPointF pixel) const;
     // The mapping between values and client pixels of the current layout.
     Projection ProjectionEcran() const;
@@ -150,12 +154,14 @@ public:
 
     // The one drawing function, laid out for the given rectangle.
     void draw(QPainter& painter, const QRect& rectangle);
+    QSize sizeHint() const override { return {400, 300}; }
 
     // Events given to the window that owns the chart.
     std::function<void()> OnDblClick;
     std::function<void(int x, int y)> OnMouseMove;
 
-    // For tests: the number of times the chart has drawn itself on screen.
+    // For tests: the number of times the chart has drawn itself on screen
+    // (paint events, grabs included).
     int NombreDessins() const { return nombreDessins_; }
 
     // Marks the chart for redrawing (series and axes call it).
