@@ -122,11 +122,17 @@ TEST_P(ErreurDansUnGestionnaire, SignaleeEtLaBoucleContinue) {
     QTest::mouseClick(&sain, Qt::LeftButton);
     QTimer::singleShot(0, [&] { ++clicsSains; });
     Application->ProcessMessages();
+    // The button that failed still answers.
+    QTest::mouseClick(&fautif, Qt::LeftButton);
 
-    ASSERT_EQ(JournalBoites::Instance().Boites().size(), 1u);
-    EXPECT_EQ(JournalBoites::Instance().Boites()[0].type, TypeBoite::Erreur);
-    EXPECT_EQ(JournalBoites::Instance().Boites()[0].texte, QString::fromUtf8(GetParam().texteAttendu));
+    const auto& boites = JournalBoites::Instance().Boites();
+    ASSERT_EQ(boites.size(), 2u);
+    for (const auto& b : boites) {
+        EXPECT_EQ(b.type, TypeBoite::Erreur);
+        EXPECT_EQ(b.texte, QString::fromUtf8(GetParam().texteAttendu));
+    }
     EXPECT_EQ(clicsSains, 2);
+    EXPECT_FALSE(fautif.isDown());
 }
 
 INSTANTIATE_TEST_SUITE_P(
