@@ -8,6 +8,7 @@
 #include <QPalette>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 
 #include <exception>
 #include <string>
@@ -359,7 +360,7 @@ void TForm1::ConstruireColonneReglages() {
 void TForm1::ConstruireMenu() {
     MainMenu1 = menuBar();
     MainMenu1->setFont(Police(false));
-    auto entree = [this](QMenu* menu, const QString& texte) {
+    auto entree = [](QMenu* menu, const QString& texte) {
         QAction* a = menu->addAction(texte);
         a->setMenuRole(QAction::NoRole);
         return a;
@@ -539,7 +540,12 @@ void TForm1::PlacerDansZoneTravail() {
 
 void TForm1::showEvent(QShowEvent* event) {
     TForm::showEvent(event);
-    if (!event->spontaneous()) PlacerDansZoneTravail();
+    if (event->spontaneous()) return;
+    PlacerDansZoneTravail();
+    // A window manager gives the frame's size only once the window is mapped.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible()) PlacerDansZoneTravail();
+    });
 }
 
 void TForm1::FormCloseQuery(bool& CanClose) {

@@ -151,6 +151,13 @@ protected:
         Form1Test::SetUp();
         ASSERT_TRUE(dossier.isValid());
         pdf = dossier.filePath(QStringLiteral("graphe.pdf"));
+        // The page of the main test stays in the build folder for a look.
+        const QString construction = qEnvironmentVariable("ASSERV_BINARY_DIR");
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        if (!construction.isEmpty() && std::string(test->name()) == "PageEnPortraitSousDeuxLignes") {
+            pdf = construction + QStringLiteral("/form1-page.pdf");
+            QFile::remove(pdf);
+        }
         Printer()->ImprimerVersPdf(pdf);
     }
     void TearDown() override {
