@@ -104,10 +104,18 @@ TEST_P(Form1Placement, ALaPlaceDeLaDefinition) {
     QWidget* parent = p.panneau(*fenetre);
     ASSERT_EQ(c->parentWidget(), parent);
     EXPECT_EQ(c->pos(), QPoint(p.x, p.y));
-    if (p.largeur) EXPECT_EQ(c->width(), p.largeur);
-    if (p.hauteur) EXPECT_EQ(c->height(), p.hauteur);
-    if (auto* l = qobject_cast<QLabel*>(c)) EXPECT_EQ(l->text(), QString::fromUtf8(p.texte));
-    if (auto* e = qobject_cast<QLineEdit*>(c)) EXPECT_EQ(e->size(), QSize(121, 24));
+    if (p.largeur) {
+        EXPECT_EQ(c->width(), p.largeur);
+    }
+    if (p.hauteur) {
+        EXPECT_EQ(c->height(), p.hauteur);
+    }
+    if (auto* l = qobject_cast<QLabel*>(c)) {
+        EXPECT_EQ(l->text(), QString::fromUtf8(p.texte));
+    }
+    if (auto* e = qobject_cast<QLineEdit*>(c)) {
+        EXPECT_EQ(e->size(), QSize(121, 24));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -196,7 +204,9 @@ TEST_F(Form1Test, Bulles) {
     for (const auto& [w, bulle] : attendues) EXPECT_EQ(w->toolTip(), bulle);
     for (QWidget* w : f.findChildren<QWidget*>()) {
         const bool attendue = std::any_of(attendues.begin(), attendues.end(), [w](const auto& a) { return a.first == w; });
-        if (!attendue) EXPECT_TRUE(w->toolTip().isEmpty()) << w->metaObject()->className();
+        if (!attendue) {
+            EXPECT_TRUE(w->toolTip().isEmpty()) << w->metaObject()->className();
+        }
     }
 }
 
@@ -332,7 +342,7 @@ TEST_P(Form1Reglages, QuaranteTrenteTrente) {
     for (QWidget* w : enfants) avant.push_back(w->geometry());
     fenetre->ZoneClient()->repaint();
     Application->ProcessMessages();
-    for (std::size_t i = 0; i < enfants.size(); ++i) EXPECT_EQ(enfants[static_cast<qsizetype>(i)]->geometry(), avant[i]);
+    for (qsizetype i = 0; i < enfants.size(); ++i) EXPECT_EQ(enfants[i]->geometry(), avant[static_cast<std::size_t>(i)]);
     // And the layout settles: an idle window draws its chart no more.
     const int dessins = fenetre->Chart1->NombreDessins();
     for (int i = 0; i < 3; ++i) Application->ProcessMessages();
