@@ -25,16 +25,23 @@ const QColor CouleurCadreLegende(0x90, 0x90, 0x90);
 QFont Police(int pixels) {
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(pixels);
+    f.setWeight(QFont::Normal);
+    f.setItalic(false);
+    f.setUnderline(false);
     return f;
 }
 
 // Layouts are in pixels of the surface drawn on; a font given in points is
 // taken at the screen's 96 dots per inch, so that it scales with the chart.
+// What a font leaves unset comes from plain Arial, not from the window's font,
+// so that the chart looks the same on any window and on paper.
 QFont EnPixels(QFont f) {
     if (f.pixelSize() <= 0) {
         f.setPixelSize(std::max(1, static_cast<int>(std::nearbyint(f.pointSizeF() * 96.0 / 72.0))));
     }
-    return f;
+    QFont complete = f.resolve(Police(11));
+    complete.setResolveMask(QFont::AllPropertiesResolved);  // a painter then takes it as it is
+    return complete;
 }
 
 int Plafond(double v) { return static_cast<int>(std::ceil(v)); }

@@ -332,6 +332,29 @@ TEST_F(ChartAffiche, DessinerLaisseLesDrapeauxFlottantsCommeIlsEtaient) {
     std::feclearexcept(FE_ALL_EXCEPT);
 }
 
+TEST(ChartPolices, LaPoliceDeLaFenetreNeChangePasLeGraphe) {
+    QWidget fenetre;
+    QFont grasse(QStringLiteral("DejaVu Serif"));
+    grasse.setPixelSize(20);
+    grasse.setBold(true);
+    grasse.setItalic(true);
+    fenetre.setFont(grasse);
+    TChart seul;
+    TChart dedans(&fenetre);
+    for (TChart* c : {&seul, &dedans}) {
+        c->resize(400, 300);
+        c->Title = QStringLiteral("Consigne/Retour");
+        QFont titre;  // only its size set, as a window sets it
+        titre.setPixelSize(16);
+        c->TitleFont = titre;
+        c->LeftAxis().Title = QStringLiteral("retour (volts)");
+        c->AjouterSerie(QStringLiteral("Consigne"), Qt::red);
+    }
+    // A paint on the widget starts from the widget's font.
+    const auto image = [](TChart& c) { return c.grab().toImage(); };
+    EXPECT_TRUE(image(seul) == image(dedans));
+}
+
 // ---- Mouse zoom ----
 
 struct CasGlisse {
