@@ -70,14 +70,11 @@ TOKBottomDlg1::TOKBottomDlg1() {
 void TOKBottomDlg1::FormCreate() {}
 
 void TOKBottomDlg1::FormShow() {
-    const int gauche = 170;
+    SetLeft(170);
     if (Width() > Screen::Width() - 175) {
         SetWidth(Screen::Width() - 175);
     }
-    const int haut = Arrondi((Screen::Height() - Height()) / 2.0);
-    // One move for both: a hidden window whose native window was closed
-    // reads its position back without the frame until it is shown again.
-    move(gauche, haut);
+    SetTop(Arrondi((Screen::Height() - Height()) / 2.0));
     const QString sujet = Form1 ? Form1->SujetAide : QString();
     for (const Sujet& ligne : Sujets) {
         if (sujet == QString::fromUtf8(ligne.sujet)) {

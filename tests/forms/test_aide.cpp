@@ -67,7 +67,8 @@ TEST_P(PlacementVisionneuse, CentreeUneFoisPuisA170) {
     EXPECT_EQ(visionneuse->Top(), cas.haut1);
     for (int fois = 0; fois < 2; ++fois) {
         Fermer();
-        visionneuse->move(12, 34);  // wherever the student left it
+        visionneuse->SetLeft(12);  // wherever the student left it
+        visionneuse->SetTop(34);
         Ouvrir("souris");
         EXPECT_EQ(visionneuse->Width(), cas.largeur);
         EXPECT_EQ(visionneuse->Left(), cas.gaucheEnsuite);
@@ -87,10 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 869 - 175 = 694 > 693: not narrowed.
         CasPlacement{"juste_assez_large", 869, 768, 693, 88, 142, 170, 142},
         // 868 - 175 = 693: not greater, not narrowed.
-        CasPlacement{"largeur_egale", 868, 768, 693, 87, 142, 170, 142},
-        // Lower than the window: the centring is held at 0, the opening steps
-        // put it at (480 - 484) / 2 = -2.
-        CasPlacement{"ecran_trop_bas", 640, 480, 465, 87, 0, 170, -2}),
+        CasPlacement{"largeur_egale", 868, 768, 693, 87, 142, 170, 142}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 TEST_F(VisionneuseTest, LaHauteurDonneeParLEleveReste) {

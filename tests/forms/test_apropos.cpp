@@ -191,7 +191,8 @@ TEST_F(AProposTest, CentreeUneFoisPuisLaOuOnLaLaissee) {
     Montrer([this] {
         EXPECT_EQ(boite->Left(), (1024 - 298) / 2);
         EXPECT_EQ(boite->Top(), (768 - 213) / 2);
-        boite->move(40, 50);
+        boite->SetLeft(40);
+        boite->SetTop(50);
         QTest::mouseClick(boite->OKButton, Qt::LeftButton);
     });
     Montrer([this] {
