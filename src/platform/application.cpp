@@ -2,6 +2,8 @@
 
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <chrono>
 #include <thread>
@@ -19,6 +21,12 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     QString chemin = applicationFilePath();
     if (chemin.isEmpty() && argc > 0) chemin = QString::fromLocal8Bit(argv[0]);
     titre_ = TitreDepuisExecutable(chemin);
+    // The platform's own dialogs (the print dialog among them) speak French
+    // like the rest of the program, whatever the system language.
+    auto* traduction = new QTranslator(this);
+    if (traduction->load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        installTranslator(traduction);
+    }
 }
 
 TApplication::~TApplication() {

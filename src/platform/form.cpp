@@ -118,7 +118,17 @@ void TForm::setVisible(bool visible) {
         PlacerPremiereFois();
     }
     QMainWindow::setVisible(visible);
+    if (montrer && placeVoulue_) {
+        // Shown, the window has its frame: the place is the frame's.
+        move(*placeVoulue_);
+        placeVoulue_.reset();
+    }
     if (!visible && boucleModale_) boucleModale_->exit();
+}
+
+void TForm::Placer(QPoint place) {
+    move(place);
+    if (!isVisible()) placeVoulue_ = place;
 }
 
 void TForm::PlacerPremiereFois() {
@@ -126,7 +136,8 @@ void TForm::PlacerPremiereFois() {
     dejaMontree_ = true;
     // Centred once; later showings keep the place the window has.
     if (Position == poScreenCenter) {
-        move(std::max(0, (Screen::Width() - Width()) / 2), std::max(0, (Screen::Height() - Height()) / 2));
+        SetLeft(std::max(0, (Screen::Width() - Width()) / 2));
+        SetTop(std::max(0, (Screen::Height() - Height()) / 2));
     }
 }
 

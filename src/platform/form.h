@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPoint>
 #include <QRect>
 
 #include <optional>
@@ -51,12 +52,15 @@ public:
     QString Caption() const { return windowTitle(); }
     void SetCaption(const QString& texte) { setWindowTitle(texte); }
 
-    int Left() const { return x(); }
-    int Top() const { return y(); }
+    // Left and Top are the place of the window with its frame. A hidden
+    // window keeps the place asked for and takes it once shown, when the
+    // system's frame is known.
+    int Left() const { return placeVoulue_ && !isVisible() ? placeVoulue_->x() : x(); }
+    int Top() const { return placeVoulue_ && !isVisible() ? placeVoulue_->y() : y(); }
     int Width() const { return width(); }
     int Height() const { return height(); }
-    void SetLeft(int v) { move(v, y()); }
-    void SetTop(int v) { move(x(), v); }
+    void SetLeft(int v) { Placer(QPoint(v, Top())); }
+    void SetTop(int v) { Placer(QPoint(Left(), v)); }
     void SetWidth(int v) { resize(v, height()); }
     void SetHeight(int v) { resize(width(), v); }
     int ClientWidth() const;   // below the menu bar
@@ -82,6 +86,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void Placer(QPoint place);
     bool FermerSiPermis();  // close query, close handler, hide; false when refused
     void PlacerPremiereFois();
 
@@ -89,4 +94,5 @@ private:
     bool modal_ = false;
     bool dejaMontree_ = false;
     QEventLoop* boucleModale_ = nullptr;
+    std::optional<QPoint> placeVoulue_;
 };

@@ -223,7 +223,9 @@ TEST_P(Centrage, PremiereOuvertureCentreePuisPlaceGardee) {
     EXPECT_EQ(QPoint(f.Left(), f.Top()), cas.premiere);
     f.Close();
 
-    f.move(170, 58);
+    f.SetLeft(170);
+    f.SetTop(58);
+    EXPECT_EQ(QPoint(f.Left(), f.Top()), QPoint(170, 58));
     f.Show();
     EXPECT_EQ(QPoint(f.Left(), f.Top()), QPoint(170, 58));
     f.Close();
@@ -255,9 +257,16 @@ TEST_F(Fenetres, CentrageApresFormShowQuiChangeLaLargeur) {
 
 TEST_F(Fenetres, SansCentrageLaPlaceDonneeReste) {
     FenetreEssai f;
-    f.move(12, 34);
+    f.SetLeft(12);
+    f.SetTop(34);
     f.Show();
     EXPECT_EQ(QPoint(f.Left(), f.Top()), QPoint(12, 34));
+    EXPECT_EQ(f.frameGeometry().topLeft(), QPoint(12, 34)) << "the place is the frame's";
+    f.SetLeft(40);
+    EXPECT_EQ(f.frameGeometry().left(), 40);
+    f.Close();
+    f.Show();
+    EXPECT_EQ(QPoint(f.Left(), f.Top()), QPoint(40, 34)) << "shown again where it was";
 }
 
 TEST_F(Fenetres, ZoneClienteSousLaBarreDeMenus) {

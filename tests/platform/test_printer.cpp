@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAbstractPrintDialog>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "core/exceptions.h"
 #include "platform/printer.h"
@@ -243,6 +248,71 @@ INSTANTIATE_TEST_SUITE_P(
                       CasDialogue{"ConfirmePendantUnTravail", true, ReponseBoite::OK, "Impression en cours", false},
                       CasDialogue{"AnnulePendantUnTravail", true, ReponseBoite::Annuler, nullptr, false}),
     [](const auto& info) { return std::string(info.param.nom); });
+
+// With no responder the real dialog works on the shared printer, offering
+// neither a page range, a selection nor printing to a file.
+struct CasVraiDialogue {
+    const char* nom;
+    bool confirmer;
+};
+
+class VraiDialogue : public Impression, public ::testing::WithParamInterface<CasVraiDialogue> {
+protected:
+    void SetUp() override {
+        Impression::SetUp();
+        ancien_ = DefinirRepondeur({});
+    }
+    void TearDown() override {
+        DefinirRepondeur(ancien_);
+        Impression::TearDown();
+    }
+    RepondeurBoite ancien_;
+};
+
+TEST_P(VraiDialogue, SurLImprimantePartagee) {
+    bool vu = false;
+    QPrinter* imprimanteDuDialogue = nullptr;
+    bool fichier = true, selection = true, pages = true;
+    QStringList boutons;
+    QTimer sonde;
+    QObject::connect(&sonde, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!d || vu) return;
+        vu = true;
+        imprimanteDuDialogue = d->printer();
+        fichier = d->testOption(QAbstractPrintDialog::PrintToFile);
+        selection = d->testOption(QAbstractPrintDialog::PrintSelection);
+        pages = d->testOption(QAbstractPrintDialog::PrintPageRange);
+        for (auto* b : d->findChildren<QAbstractButton*>()) boutons << b->text().remove('&');
+        if (GetParam().confirmer) {
+            d->accept();
+        } else {
+            d->reject();
+        }
+    });
+    sonde.start(10);
+    const bool resultat = TPrintDialog().Execute();
+    ASSERT_TRUE(vu);
+    EXPECT_EQ(resultat, GetParam().confirmer);
+    EXPECT_EQ(imprimanteDuDialogue, &Printer()->QtPrinter());
+    EXPECT_FALSE(fichier);
+    EXPECT_FALSE(selection);
+    EXPECT_FALSE(pages);
+    EXPECT_TRUE(boutons.contains("Imprimer")) << "in French: " << boutons.join(", ").toStdString();
+    EXPECT_TRUE(boutons.contains("Annuler")) << boutons.join(", ").toStdString();
+
+    // Whatever the dialog did to the printer, the next job still comes out.
+    Printer()->BeginDoc();
+    Printer()->Canvas().TextOut(10, 10, "apres");
+    Printer()->EndDoc();
+    const auto mots = MotsDuPdf(chemin_);
+    ASSERT_EQ(mots.size(), 1u);
+    EXPECT_EQ(mots[0].texte, "apres");
+}
+
+INSTANTIATE_TEST_SUITE_P(Reponses, VraiDialogue,
+                         ::testing::Values(CasVraiDialogue{"Confirme", true}, CasVraiDialogue{"Annule", false}),
+                         [](const auto& info) { return std::string(info.param.nom); });
 
 // With no spooler to answer and no PDF output there is no printer at all. The
 // check runs in a process of its own whose spooler address leads nowhere, so the
