@@ -18,7 +18,7 @@ namespace {
 
 constexpr int SeuilZoom = 16;                 // a drag of this many pixels or less does nothing
 constexpr double LignesEntreGraduations = 4;  // labels stand at least four text lines apart
-constexpr int EcartTexte = 3;                 // between a label and its tick, a title and its labels
+constexpr int EcartTexte = 3;                 // between a label and its tick
 const QColor CouleurGrille(0xd4, 0xd4, 0xd4);
 const QColor CouleurCadreLegende(0x90, 0x90, 0x90);
 

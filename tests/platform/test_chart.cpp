@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
@@ -330,6 +331,56 @@ TEST_F(ChartAffiche, DessinerLaisseLesDrapeauxFlottantsCommeIlsEtaient) {
         EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), drapeau);
     }
     std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+// The longest run of one colour on a row, and where it is.
+struct Trait {
+    int y = -1, x = 0, longueur = 0;
+};
+
+Trait PlusLongTrait(const QImage& image, QColor couleur) {
+    Trait meilleur;
+    for (int y = 0; y < image.height(); ++y) {
+        int debut = 0, longueur = 0;
+        for (int x = 0; x <= image.width(); ++x) {
+            if (x < image.width() && image.pixelColor(x, y) == couleur) {
+                if (longueur++ == 0) {
+                    debut = x;
+                }
+            } else {
+                if (longueur > meilleur.longueur) {
+                    meilleur = {y, debut, longueur};
+                }
+                longueur = 0;
+            }
+        }
+    }
+    return meilleur;
+}
+
+TEST(ChartLegendeDessinee, SeulesLesSeriesMontreesEtDesEchantillonsEgaux) {
+    TChart chart;
+    chart.resize(500, 300);
+    chart.AjouterSerie(QStringLiteral("Consigne"), Qt::red);
+    chart.AjouterSerie(QStringLiteral("Retour"), Qt::blue);
+    chart.AjouterSerie(QStringLiteral("zéro x"), Vert, false);
+    const QImage image = Rendu(chart);
+    const QRect zone = chart.ChartRect();
+    const Trait rouge = PlusLongTrait(image, Qt::red), bleu = PlusLongTrait(image, Qt::blue);
+    // Below the plot, side by side, as wide as each other.
+    EXPECT_GT(rouge.y, zone.top() + zone.height());
+    EXPECT_EQ(rouge.y, bleu.y);
+    EXPECT_LT(rouge.x, bleu.x);
+    EXPECT_EQ(rouge.longueur, bleu.longueur);
+    // 55 % of the widest text ("Consigne") plus 4 pixels, less the sample's frame.
+    QFont police(QStringLiteral("Arial"));
+    police.setPixelSize(11);
+    const double texte = QFontMetricsF(police).horizontalAdvance(QStringLiteral("Consigne"));
+    EXPECT_NEAR(rouge.longueur, 0.55 * texte + 4 - 1, 1.5);
+    EXPECT_TRUE(PixelsDe(image, Vert).empty());
+
+    chart.LegendVisible = false;
+    EXPECT_TRUE(PixelsDe(Rendu(chart), Qt::red).empty());
 }
 
 TEST(ChartPolices, LaPoliceDeLaFenetreNeChangePasLeGraphe) {
