@@ -159,6 +159,16 @@ int TForm::ShowModal() {
         }
     }
 
+    // A window that stays above the others (an open help viewer) must not
+    // hide the modal window: the modal window stays above it while it is open.
+    bool auDessusAjoute = false;
+    if (!(windowFlags() & Qt::WindowStaysOnTopHint)) {
+        for (const auto& w : desactivees) {
+            if (w->windowFlags() & Qt::WindowStaysOnTopHint) auDessusAjoute = true;
+        }
+        if (auDessusAjoute) setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    }
+
     modal_ = true;
     modalResult_ = mrNone;
     QEventLoop boucle;
@@ -170,6 +180,7 @@ int TForm::ShowModal() {
     // The loop also ends when the application is told to end.
     if (isVisible()) hide();
     if (modalResult_ == mrNone) modalResult_ = mrCancel;
+    if (auDessusAjoute) setWindowFlag(Qt::WindowStaysOnTopHint, false);
 
     for (const auto& w : desactivees) {
         if (w) w->setEnabled(true);

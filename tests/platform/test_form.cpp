@@ -161,6 +161,31 @@ TEST_F(Fenetres, ModaleDesactiveLesAutresPuisLesRend) {
     EXPECT_EQ(modale.ouvertures, 1);
 }
 
+TEST_F(Fenetres, ModaleAuDessusDUneFenetreQuiResteDevant) {
+    FenetreEssai principale, visionneuse, modale;
+    visionneuse.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    principale.Show();
+    visionneuse.Show();
+    bool auDessusPendant = false;
+    modale.aLOuverture = [&] {
+        QTimer::singleShot(0, [&] {
+            auDessusPendant = modale.windowFlags() & Qt::WindowStaysOnTopHint;
+            modale.SetModalResult(mrOk);
+        });
+    };
+    modale.ShowModal();
+    EXPECT_TRUE(auDessusPendant);
+    EXPECT_FALSE(modale.windowFlags() & Qt::WindowStaysOnTopHint) << "its own setting once closed";
+    EXPECT_TRUE(visionneuse.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(visionneuse.Visible());
+    EXPECT_EQ(visionneuse.ouvertures, 1) << "the viewer was not shown again";
+
+    // With no such window open, the modal window's flags are left alone.
+    visionneuse.Close();
+    modale.ShowModal();
+    EXPECT_FALSE(auDessusPendant);
+}
+
 // How a modal window ends, and the result its show returns.
 struct CasFinModale {
     const char* nom;
