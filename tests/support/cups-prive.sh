@@ -35,11 +35,13 @@ demarrer)
   chmod 1777 "$dossier/tmp"
   chmod 0777 "$(dirname "$sortie")"
   chmod 0755 "$dossier" "$dossier/conf"
-  # En root (comme en intégration continue), cupsd passe les filtres à lp ;
+  # En root (comme en intégration continue), cupsd passe les filtres à lp
+  # (ou nobody), jamais à root ;
   # sinon il garde l'utilisateur qui le lance.
-  if [ "$(id -u)" -eq 0 ] && getent passwd lp >/dev/null; then
+  if [ "$(id -u)" -eq 0 ]; then
     utilisateur=lp
-    groupe=$(id -gn lp)
+    getent passwd lp >/dev/null || utilisateur=nobody
+    groupe=$(id -gn "$utilisateur")
   else
     utilisateur=$(id -un)
     groupe=$(id -gn)
