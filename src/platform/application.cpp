@@ -3,6 +3,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QSessionManager>
 #include <QTranslator>
 
 #include <chrono>
@@ -27,6 +28,13 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     if (traduction->load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         installTranslator(traduction);
     }
+    connect(this, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& session) {
+        if (session.allowsInteraction()) {
+            const bool accord = DemandeFinDeSession();
+            session.release();
+            if (!accord) session.cancel();
+        }
+    });
 }
 
 TApplication::~TApplication() {
@@ -83,6 +91,12 @@ void TApplication::Terminate() {
     // exit() only flags the loops: exec() returns once the handler that asked
     // has returned. Outside Run there is no loop to end.
     if (enBoucle_) exit(0);
+}
+
+bool TApplication::DemandeFinDeSession() {
+    if (mainForm_ == nullptr || !mainForm_->isVisible()) return true;
+    mainForm_->Close();
+    return !mainForm_->isVisible();
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

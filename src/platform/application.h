@@ -39,6 +39,10 @@ public:
     void Terminate();
     bool Terminated() const { return terminated_; }
 
+    // The system asks whether the session may end (log-off, shut-down): the
+    // main window is asked to close, its close query deciding.
+    bool DemandeFinDeSession();
+
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:

@@ -214,4 +214,42 @@ TEST_F(Application_, RunSeTermineQuandLaFenetrePrincipaleSeFerme) {
     EXPECT_TRUE(Application->Terminated());
 }
 
+// A log-off or shut-down asks the main window to close: refused, the session
+// goes on and so does the program; accepted, the program ends.
+class FenetreQuiDemande : public TForm {
+public:
+    bool accord = false;
+    int demandes = 0;
+
+protected:
+    void FormCloseQuery(bool& canClose) override {
+        ++demandes;
+        canClose = accord;
+    }
+};
+
+TEST_F(Application_, FinDeSessionDemandeeALaFenetrePrincipale) {
+    if (!EnSousProcessus()) {
+        const auto r = RelancerCeTest(QProcessEnvironment());
+        EXPECT_EQ(r.code, 0) << r.sortie.toStdString();
+        EXPECT_TRUE(r.sortie.contains("[  PASSED  ] 1 test")) << r.sortie.toStdString();
+        return;
+    }
+    FenetreQuiDemande principale;
+    ASSERT_EQ(Application->MainForm(), &principale);
+    EXPECT_TRUE(Application->DemandeFinDeSession()) << "nothing open, nothing to ask";
+    EXPECT_EQ(principale.demandes, 0);
+
+    principale.Show();
+    EXPECT_FALSE(Application->DemandeFinDeSession());
+    EXPECT_TRUE(principale.Visible());
+    EXPECT_FALSE(Application->Terminated());
+
+    principale.accord = true;
+    EXPECT_TRUE(Application->DemandeFinDeSession());
+    EXPECT_FALSE(principale.Visible());
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(principale.demandes, 2);
+}
+
 }  // namespace
