@@ -7,6 +7,8 @@
 #include <QPrinter>
 #include <QScrollBar>
 #include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -93,7 +95,23 @@ int TRichEdit::DessinerPages(const QTextDocument& source, QPainter& peintre, QPa
                              const QRect& page, const std::function<void()>& nouvellePage) {
     std::unique_ptr<QTextDocument> doc(source.clone());
     doc->setDefaultFont(source.defaultFont());
-    // Points and the document's pixel lengths are scaled to the device by the layout.
+    // Fonts in points follow the device by themselves; the paragraphs'
+    // indents, spacing and tab stops are screen pixels, brought to the
+    // device's resolution here.
+    const qreal ex = appareil->logicalDpiX() / 96.0;
+    const qreal ey = appareil->logicalDpiY() / 96.0;
+    for (QTextBlock bloc = doc->begin(); bloc.isValid(); bloc = bloc.next()) {
+        QTextBlockFormat f = bloc.blockFormat();
+        f.setLeftMargin(f.leftMargin() * ex);
+        f.setRightMargin(f.rightMargin() * ex);
+        f.setTextIndent(f.textIndent() * ex);
+        f.setTopMargin(f.topMargin() * ey);
+        f.setBottomMargin(f.bottomMargin() * ey);
+        QList<QTextOption::Tab> tabs = f.tabPositions();
+        for (QTextOption::Tab& tab : tabs) tab.position *= ex;
+        f.setTabPositions(tabs);
+        QTextCursor(bloc).setBlockFormat(f);
+    }
     doc->documentLayout()->setPaintDevice(appareil);
     doc->setDocumentMargin(0);
     doc->setPageSize(QSizeF(page.width(), page.height()));

@@ -225,6 +225,25 @@ INSTANTIATE_TEST_SUITE_P(RichEdit, ImpressionPaginee,
                                            CasImpression{"un_seul_long_paragraphe", false, 1500}),
                          [](const auto& info) { return std::string(info.param.nom); });
 
+// Indents are in screen pixels (96 to the inch): on paper an inch stays an inch.
+TEST_F(ImpressionRichEdit, RetraitsALEchelleDuPapier) {
+    TRichEdit edition;
+    TRichEdit::ChargerOctets("{\\rtf1 gauche\\par\\li1440 retrait\\par\\pard\\fi720 alinea\\par}", false,
+                             *edition.document());
+    const int pw = Printer()->PageWidth();
+    const int ph = Printer()->PageHeight();
+    const QRect page(pw / 10, ph / 10, pw / 2, ph / 2);
+    edition.Print("Aide", page);
+    std::map<QString, double> gauche;
+    for (const Mot& m : MotsDuPdf(pdf)) gauche[m.texte] = m.xMin;
+    ASSERT_EQ(gauche.size(), 3u);
+    QPrinter& qt = Printer()->QtPrinter();
+    const double bord = qt.pageRect(QPrinter::Point).left() + page.left() * 72.0 / qt.resolution();
+    EXPECT_NEAR(gauche["gauche"], bord, 1.0);
+    EXPECT_NEAR(gauche["retrait"], bord + 72.0, 1.0);
+    EXPECT_NEAR(gauche["alinea"], bord + 36.0, 1.0);
+}
+
 TEST_F(ImpressionRichEdit, UnTexteVideFaitUnePage) {
     TRichEdit edition;
     edition.Print("Aide", QRect(100, 100, 2000, 2000));
