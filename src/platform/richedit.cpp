@@ -95,21 +95,15 @@ int TRichEdit::DessinerPages(const QTextDocument& source, QPainter& peintre, QPa
                              const QRect& page, const std::function<void()>& nouvellePage) {
     std::unique_ptr<QTextDocument> doc(source.clone());
     doc->setDefaultFont(source.defaultFont());
-    // Fonts in points follow the device by themselves; the paragraphs'
-    // indents, spacing and tab stops are screen pixels, brought to the
-    // device's resolution here.
-    const qreal ex = appareil->logicalDpiX() / 96.0;
-    const qreal ey = appareil->logicalDpiY() / 96.0;
+    // Fonts in points, spacing and tab stops follow the device through the
+    // layout; the paragraphs' side margins and first-line indents stay in
+    // screen pixels there, so they are brought to the device's resolution here.
+    const qreal echelle = appareil->logicalDpiX() / 96.0;
     for (QTextBlock bloc = doc->begin(); bloc.isValid(); bloc = bloc.next()) {
         QTextBlockFormat f = bloc.blockFormat();
-        f.setLeftMargin(f.leftMargin() * ex);
-        f.setRightMargin(f.rightMargin() * ex);
-        f.setTextIndent(f.textIndent() * ex);
-        f.setTopMargin(f.topMargin() * ey);
-        f.setBottomMargin(f.bottomMargin() * ey);
-        QList<QTextOption::Tab> tabs = f.tabPositions();
-        for (QTextOption::Tab& tab : tabs) tab.position *= ex;
-        f.setTabPositions(tabs);
+        f.setLeftMargin(f.leftMargin() * echelle);
+        f.setRightMargin(f.rightMargin() * echelle);
+        f.setTextIndent(f.textIndent() * echelle);
         QTextCursor(bloc).setBlockFormat(f);
     }
     doc->documentLayout()->setPaintDevice(appareil);

@@ -228,20 +228,29 @@ INSTANTIATE_TEST_SUITE_P(RichEdit, ImpressionPaginee,
 // Indents are in screen pixels (96 to the inch): on paper an inch stays an inch.
 TEST_F(ImpressionRichEdit, RetraitsALEchelleDuPapier) {
     TRichEdit edition;
-    TRichEdit::ChargerOctets("{\\rtf1 gauche\\par\\li1440 retrait\\par\\pard\\fi720 alinea\\par}", false,
-                             *edition.document());
+    TRichEdit::ChargerOctets("{\\rtf1 gauche\\par\\li1440\\ri1440 retrait\\par\\pard\\fi720 alinea\\par"
+                             "\\pard\\tx2880 a\\tab taquet\\par\\pard\\qr droite\\par\\pard\\sa1440 avant\\par"
+                             "\\pard apres\\par}",
+                             false, *edition.document());
     const int pw = Printer()->PageWidth();
     const int ph = Printer()->PageHeight();
     const QRect page(pw / 10, ph / 10, pw / 2, ph / 2);
     edition.Print("Aide", page);
-    std::map<QString, double> gauche;
-    for (const Mot& m : MotsDuPdf(pdf)) gauche[m.texte] = m.xMin;
-    ASSERT_EQ(gauche.size(), 3u);
+    std::map<QString, Mot> mots;
+    for (const Mot& m : MotsDuPdf(pdf)) mots[m.texte] = m;
+    ASSERT_EQ(mots.size(), 8u);
     QPrinter& qt = Printer()->QtPrinter();
-    const double bord = qt.pageRect(QPrinter::Point).left() + page.left() * 72.0 / qt.resolution();
-    EXPECT_NEAR(gauche["gauche"], bord, 1.0);
-    EXPECT_NEAR(gauche["retrait"], bord + 72.0, 1.0);
-    EXPECT_NEAR(gauche["alinea"], bord + 36.0, 1.0);
+    const double pt = 72.0 / qt.resolution();
+    const double bord = qt.pageRect(QPrinter::Point).left() + page.left() * pt;
+    const double droit = qt.pageRect(QPrinter::Point).left() + (page.left() + page.width()) * pt;
+    EXPECT_NEAR(mots["gauche"].xMin, bord, 1.0);
+    EXPECT_NEAR(mots["retrait"].xMin, bord + 72.0, 1.0);   // 1440 twips
+    EXPECT_NEAR(mots["alinea"].xMin, bord + 36.0, 1.0);    // 720 twips
+    EXPECT_NEAR(mots["taquet"].xMin, bord + 144.0, 1.0);   // a stop at 2880 twips
+    EXPECT_NEAR(mots["droite"].xMax, droit, 1.0);
+    // 1440 twips after "avant": an inch more than between two plain lines.
+    const double interligne = mots["alinea"].yMin - mots["retrait"].yMin;
+    EXPECT_NEAR(mots["apres"].yMin - mots["avant"].yMin, interligne + 72.0, 1.0);
 }
 
 TEST_F(ImpressionRichEdit, UnTexteVideFaitUnePage) {
