@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <ostream>
 #include <string>
 
 #include "support/sousprocessus.h"
@@ -54,6 +55,8 @@ struct CasPlacement {
     int gauche1, haut1;           // first opening, centred by the platform
     int gaucheEnsuite, hautEnsuite;  // every later opening
 };
+
+void PrintTo(const CasPlacement& cas, std::ostream* os) { *os << cas.nom; }
 
 class PlacementVisionneuse : public VisionneuseTest, public ::testing::WithParamInterface<CasPlacement> {};
 
@@ -107,6 +110,8 @@ struct CasSujet {
     const char* titre;
     const char* premiereLigne;
 };
+
+void PrintTo(const CasSujet& cas, std::ostream* os) { *os << cas.sujet; }
 
 class SujetVisionneuse : public VisionneuseTest, public ::testing::WithParamInterface<CasSujet> {};
 
@@ -180,6 +185,8 @@ struct CasDocumentIllisible {
     const char* message;
 };
 
+void PrintTo(const CasDocumentIllisible& cas, std::ostream* os) { *os << cas.nom; }
+
 class DocumentIllisible : public VisionneuseTest, public ::testing::WithParamInterface<CasDocumentIllisible> {};
 
 // The error is shown before the viewer opens, with the topic's caption and an empty text.
@@ -223,6 +230,8 @@ struct CasRectangle {
     int gauche, haut, droite, bas;
 };
 
+void PrintTo(const CasRectangle& cas, std::ostream* os) { *os << cas.pw << "x" << cas.ph; }
+
 class RectangleImpression : public ::testing::TestWithParam<CasRectangle> {};
 
 TEST_P(RectangleImpression, MargesArrondiesAuPair) {
@@ -244,7 +253,10 @@ INSTANTIATE_TEST_SUITE_P(Visionneuse, RectangleImpression,
                              CasRectangle{1010, 1000, 50, 40, 960, 960},
                              CasRectangle{1030, 1000, 52, 40, 978, 960},
                              // 4958 x 7016 (A4 at 600 dpi): 247.9 -> 248, 280.64 -> 281
-                             CasRectangle{4958, 7016, 248, 281, 4710, 6735}));
+                             CasRectangle{4958, 7016, 248, 281, 4710, 6735}),
+                         [](const auto& info) {
+                             return "page_" + std::to_string(info.param.pw) + "x" + std::to_string(info.param.ph);
+                         });
 
 struct Mot {
     int page;

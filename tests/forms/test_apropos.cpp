@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "forms/apropos.h"
@@ -77,6 +78,8 @@ struct CasControle {
     QRect place;
     const char* texte;  // nullptr for the panel and the picture
 };
+
+void PrintTo(const CasControle& cas, std::ostream* os) { *os << cas.nom; }
 
 class ControleAPropos : public AProposTest, public ::testing::WithParamInterface<CasControle> {};
 
@@ -161,6 +164,8 @@ struct CasFermeture {
     std::function<void(TAboutBox*)> fermer;
     int resultat;
 };
+
+void PrintTo(const CasFermeture& cas, std::ostream* os) { *os << cas.nom; }
 
 class FermetureAPropos : public AProposTest, public ::testing::WithParamInterface<CasFermeture> {};
 

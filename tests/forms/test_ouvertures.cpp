@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "forms/Uaideexperimental.h"
@@ -83,6 +84,8 @@ struct CasAideSansModale {
     const char* sujet;
     const char* titre;
 };
+
+void PrintTo(const CasAideSansModale& cas, std::ostream* os) { *os << cas.nom; }
 
 class AideSansModale : public OuverturesTest, public ::testing::WithParamInterface<CasAideSansModale> {};
 

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ struct CasChargement {
     bool texteSeul;
     const char* texteAttendu;  // UTF-8; nullptr when the load must fail
 };
+
+void PrintTo(const CasChargement& cas, std::ostream* os) { *os << cas.nom; }
 
 class ChargementFichier : public ::testing::TestWithParam<CasChargement> {
 protected:
@@ -139,6 +142,8 @@ struct CasImpression {
     bool paragraphes;  // one paragraph per numbered word, or one long paragraph
     int mots;
 };
+
+void PrintTo(const CasImpression& cas, std::ostream* os) { *os << cas.nom; }
 
 class ImpressionPaginee : public ImpressionRichEdit, public ::testing::WithParamInterface<CasImpression> {};
 

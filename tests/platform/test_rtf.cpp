@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "platform/rtf.h"
@@ -48,6 +49,8 @@ struct CasFormat {
     const char* texte;
     std::function<void(const QTextCharFormat&)> verifier;
 };
+
+void PrintTo(const CasFormat& cas, std::ostream* os) { *os << cas.nom; }
 
 class FormatCaractere : public ::testing::TestWithParam<CasFormat> {};
 
@@ -128,6 +131,8 @@ struct CasTexte {
     const char* attendu;  // the document's raw text, UTF-8
 };
 
+void PrintTo(const CasTexte& cas, std::ostream* os) { *os << cas.nom; }
+
 class TexteLu : public ::testing::TestWithParam<CasTexte> {};
 
 TEST_P(TexteLu, DonneLesCaracteres) {
@@ -184,6 +189,8 @@ struct CasParagraphe {
     int bloc;
     std::function<void(const QTextBlockFormat&)> verifier;
 };
+
+void PrintTo(const CasParagraphe& cas, std::ostream* os) { *os << cas.nom; }
 
 class FormatParagraphe : public ::testing::TestWithParam<CasParagraphe> {};
 
