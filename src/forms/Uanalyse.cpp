@@ -190,6 +190,7 @@ void TForm2::setVisible(bool visible) {
 }
 
 void TForm2::Disposer(int largeurClient, int hauteurClient) {
+    clientDispose_ = QSize(largeurClient, hauteurClient);
     Panel1->resize(Arrondi(Extended(largeurClient) / 2), Panel1->height());
     Panel2->resize(Arrondi(Extended(largeurClient) / 2), Panel2->height());
     for (TChart* graphe : Graphes()) graphe->resize(graphe->width(), Arrondi(Extended(hauteurClient) / 5));
@@ -198,7 +199,21 @@ void TForm2::Disposer(int largeurClient, int hauteurClient) {
 
 bool TForm2::eventFilter(QObject* objet, QEvent* evenement) {
     if (evenement->type() == QEvent::Resize) {
-        if (objet == centralWidget()) PlacerPanneaux();
+        if (objet == centralWidget()) {
+            // The creation read the client size before the window manager had
+            // framed the window; once the maximised window shows its real client
+            // size, the layout of the creation is made again for it, once.
+            const QSize client = centralWidget()->size();
+            if (!cadreConnu_ && isVisible() && (windowState() & Qt::WindowMaximized) &&
+                windowHandle() && !windowHandle()->frameMargins().isNull()) {
+                cadreConnu_ = true;
+                if (client != clientDispose_) {
+                    Disposer(client.width(), client.height());
+                    return TForm::eventFilter(objet, evenement);
+                }
+            }
+            PlacerPanneaux();
+        }
         else if (objet == Panel1) PlacerGraphes(Panel1, {Chart2, Chart3, Chart4, Chart1, Chart5});
         else if (objet == Panel2) PlacerGraphes(Panel2, {Chart6, Chart7, Chart8, Chart9, Chart10});
     }

@@ -133,6 +133,9 @@ private:
     void Deplacer(int sens);
     void PlacerPanneaux();
     void PlacerGraphes(QFrame* panneau, const std::array<TChart*, 5>& graphes);
+
+    QSize clientDispose_;      // the client size the layout was made for
+    bool cadreConnu_ = false;  // the window manager's frame has been seen
 };
 
 extern TForm2* Form2;

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QScreen>
+#include <QMoveEvent>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -536,6 +537,16 @@ void TForm1::PlacerDansZoneTravail() {
     const int hauteurBords = cadre.height() - interieur.height();
     setFixedSize(zone.width() - largeurBords, zone.height() - hauteurBords);
     move(zone.topLeft());
+    bordsPlaces_ = QSize(largeurBords, hauteurBords);
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+    TForm::moveEvent(event);
+    // The window manager reports the frame some time after mapping: place the
+    // window again once its borders are known, so that the frame fits the work area.
+    if (!isVisible()) return;
+    const QSize bords(frameGeometry().width() - geometry().width(), frameGeometry().height() - geometry().height());
+    if (bords != bordsPlaces_) PlacerDansZoneTravail();
 }
 
 void TForm1::showEvent(QShowEvent* event) {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -173,6 +174,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     class Client;
@@ -188,6 +190,7 @@ private:
     void PoserLecture(const QString& texte);
 
     QWidget* client_ = nullptr;
+    QSize bordsPlaces_{-1, -1};  // the frame's borders when last placed
 };
 
 extern TForm1* Form1;
