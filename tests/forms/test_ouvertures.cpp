@@ -12,6 +12,7 @@
 #include <string>
 
 #include "forms/Uaideexperimental.h"
+#include "forms/Uanalyse.h"
 #include "forms/apropos.h"
 #include "test_aide_support.h"
 #include "test_form1.h"
@@ -141,6 +142,28 @@ TEST_F(OuverturesTest, AProposDesactiveLaVisionneuseOuverte) {
                  [this] { EXPECT_FALSE(visionneuse->isEnabled()); });
     EXPECT_TRUE(visionneuse->isEnabled());
     EXPECT_TRUE(visionneuse->Visible());
+}
+
+// The analysis window opens above an open viewer, which takes no input until
+// it closes and then stays open with its document.
+TEST_F(OuverturesTest, AnalyseAuDessusDeLaVisionneuseOuverte) {
+    TForm2* ancienne = Form2;
+    auto analyse = std::make_unique<TForm2>();
+    Form2 = analyse.get();
+    analyse->FormCreate();
+    QTest::mouseClick(fenetre->Button7, Qt::LeftButton);
+    QApplication::processEvents();
+    const QString texte = TexteAide();
+    DansLaModale(analyse.get(), [this] { fenetre->analyse1->trigger(); },
+                 [this] {
+                     EXPECT_FALSE(visionneuse->isEnabled());
+                     EXPECT_FALSE(fenetre->isEnabled());
+                 });
+    EXPECT_TRUE(visionneuse->isEnabled());
+    EXPECT_TRUE(visionneuse->Visible());
+    EXPECT_EQ(TexteAide(), texte);
+    analyse.reset();
+    Form2 = ancienne;
 }
 
 TEST_F(OuverturesTest, RessourcesRefuseesQuandLaVisionneuseEstOuverte) {
