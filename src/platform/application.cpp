@@ -46,7 +46,7 @@ QString TApplication::TitreDepuisExecutable(const QString& chemin) {
     const qsizetype point = nom.indexOf(QLatin1Char('.'));
     if (point >= 0) nom.truncate(point);
     if (nom.isEmpty()) return nom;
-    return nom.left(1) + nom.mid(1).toLower();
+    return nom.left(1).toUpper() + nom.mid(1).toLower();
 }
 
 QString TApplication::TexteErreur(const QString& message) {

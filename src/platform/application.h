@@ -16,8 +16,8 @@ public:
     TApplication(int& argc, char** argv);
     ~TApplication() override;
 
-    // The executable's name without folder, cut at the first ".", every letter
-    // after the first in lower case ("Asservissement").
+    // The executable's name without folder, cut at the first ".", its first
+    // letter in upper case and every later one in lower case ("Asservissement").
     static QString TitreDepuisExecutable(const QString& chemin);
     QString Title() const { return titre_; }
 

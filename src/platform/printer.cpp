@@ -74,7 +74,16 @@ void TCanvas::TextOut(int x, int y, const QString& texte) {
     painter_->drawText(x, y + mesures.ascent(), texte);
 }
 
-TPrinter::TPrinter() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
+namespace {
+// Printer pixels are 300 to the inch: the page geometries place text lines a
+// fixed number of printer pixels apart, which at Qt's 1200 dpi would make the
+// lines of a 10-point font overlap.
+constexpr int ResolutionImpression = 300;
+}  // namespace
+
+TPrinter::TPrinter() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    printer_->setResolution(ResolutionImpression);
+}
 
 TPrinter::~TPrinter() {
     if (Printing()) Abort();
@@ -117,6 +126,7 @@ void TPrinter::BeginDoc() {
     travail.close();
 
     printer_->setDocName(Title);
+    printer_->setResolution(ResolutionImpression);
     DefinirFichierSortie(*printer_, fichierTravail_);
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(printer_.get())) {
@@ -208,6 +218,7 @@ void TPrinter::ImprimerVersPdf(const QString& chemin) {
     printer_->setOutputFormat(QPrinter::PdfFormat);
     cheminPdf_ = QDir::cleanPath(QDir::current().absoluteFilePath(chemin));
     DefinirFichierSortie(*printer_, cheminPdf_);
+    printer_->setResolution(ResolutionImpression);
     pdf_ = true;
 }
 
@@ -217,6 +228,7 @@ void TPrinter::ChoisirImprimante(const QString& nom) {
     cheminPdf_.clear();
     DefinirFichierSortie(*printer_, QString());
     printer_->setPrinterName(nom);
+    printer_->setResolution(ResolutionImpression);
 }
 
 TPrinter* Printer() {

@@ -34,10 +34,10 @@ TEST_P(TitreApplication, NomDuFichierCoupeAuPremierPointEtEnMinuscules) {
 INSTANTIATE_TEST_SUITE_P(
     Noms, TitreApplication,
     ::testing::Values(CasTitre{"DossierEnleve", "/x/Asservissement", "Asservissement"},
-                      CasTitre{"PremiereMinusculeGardee", "/x/asservissement", "asservissement"},
+                      CasTitre{"PremiereLettreEnMajuscule", "/x/asservissement", "Asservissement"},
                       CasTitre{"MajusculesEtExtension", "ASSERV.bin", "Asserv"},
                       CasTitre{"PremierPointSeulement", "/opt/Mon.Programme.exe", "Mon"},
-                      CasTitre{"PremiereLettreGardeeTelleQuelle", "/usr/bin/moteurCC", "moteurcc"},
+                      CasTitre{"LaSuiteEnMinuscules", "/usr/bin/moteurCC", "Moteurcc"},
                       CasTitre{"PointDansLeDossierSansEffet", "/a.b/Simul", "Simul"},
                       CasTitre{"LettresAccentuees", "/x/ÉCOLE.exe", "École"},
                       CasTitre{"NomCommencantParUnPoint", "/x/.cache", ""}),

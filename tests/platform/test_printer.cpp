@@ -111,7 +111,7 @@ TEST_F(Impression, ZoneImprimableEnPixelsDImprimante) {
     const QRect zone = p.QtPrinter().pageLayout().paintRectPixels(p.Resolution());
     EXPECT_EQ(p.PageWidth(), zone.width());
     EXPECT_EQ(p.PageHeight(), zone.height());
-    EXPECT_EQ(p.Resolution(), 1200);
+    EXPECT_EQ(p.Resolution(), 300);
     EXPECT_LT(p.PageWidth(), p.PageHeight());
 }
 
