@@ -346,6 +346,18 @@ TEST_F(ImpressionAide, DialogueAnnuleRienNEstImprime) {
     EXPECT_EQ(Printer()->Title, "autre");
 }
 
+TEST_F(ImpressionAide, ErreurDImpressionSignaleeEtResteOuverte) {
+    Ouvrir("souris");
+    Printer()->ImprimerVersPdf(dossier.Chemin("absent/aide.pdf"));
+    visionneuse->Imprimer1->trigger();
+    Printer()->ImprimerVersPdf(pdf);
+    EXPECT_TRUE(visionneuse->Visible());
+    EXPECT_FALSE(Printer()->Printing());
+    EXPECT_EQ(JournalBoites::Instance().Textes(TypeBoite::Erreur),
+              std::vector<QString>{"Imprimante sélectionnée incorrecte."});
+    EXPECT_FALSE(Texte().isEmpty());
+}
+
 TEST_F(ImpressionAide, SansImprimanteRefuseEtResteOuverte) {
     Ouvrir("souris");
     Printer()->ChoisirImprimante(QString());
