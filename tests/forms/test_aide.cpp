@@ -132,6 +132,8 @@ TEST_P(SujetVisionneuse, TitreEtDocument) {
     EXPECT_GT(Texte().size(), 2000);
     EXPECT_FALSE(Texte().contains('\\'));
     EXPECT_FALSE(Texte().contains('{'));
+    EXPECT_FALSE(Texte().contains(QChar(0xFFFD)));
+    EXPECT_TRUE(Texte().contains(QString::fromUtf8("é")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
