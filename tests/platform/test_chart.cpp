@@ -101,6 +101,8 @@ struct CasStockage {
     PlageAxe apres;
 };
 
+void PrintTo(const CasStockage& c, std::ostream* os) { *os << c.nom; }
+
 class StockageDesBornes : public ChartAffiche, public ::testing::WithParamInterface<CasStockage> {};
 
 TEST_P(StockageDesBornes, RefusOuAcceptation) {
@@ -155,6 +157,8 @@ struct CasInsertion {
     std::vector<QPointF> ajouts;
     std::vector<QPointF> attendus;
 };
+
+void PrintTo(const CasInsertion& c, std::ostream* os) { *os << c.nom; }
 
 class InsertionOrdonnee : public ::testing::TestWithParam<CasInsertion> {};
 
@@ -414,6 +418,8 @@ struct CasGlisse {
     enum { Zoom, Annule, Rien } effet;
 };
 
+void PrintTo(const CasGlisse& c, std::ostream* os) { *os << c.nom; }
+
 class ZoomALaSouris : public ChartAffiche, public ::testing::WithParamInterface<CasGlisse> {};
 
 TEST_P(ZoomALaSouris, SensEtTaille) {
@@ -567,6 +573,8 @@ struct CasDeplacement {
     bool horizontal, vertical;
 };
 
+void PrintTo(const CasDeplacement& c, std::ostream* os) { *os << c.nom; }
+
 class DeplacementALaSouris : public ChartAffiche, public ::testing::WithParamInterface<CasDeplacement> {};
 
 TEST_P(DeplacementALaSouris, LesCourbesSuiventLePointeur) {
@@ -673,6 +681,8 @@ struct CasImpression {
     int resolution;
     QSize surface;
 };
+
+void PrintTo(const CasImpression& c, std::ostream* os) { *os << c.nom; }
 
 class ResolutionDImpression : public ChartAffiche, public ::testing::WithParamInterface<CasImpression> {};
 

@@ -19,6 +19,8 @@ struct CasPixel {
     double x, y;
 };
 
+void PrintTo(const CasPixel& c, std::ostream* os) { *os << c.nom; }
+
 class ProjectionVersValeurs : public ::testing::TestWithParam<CasPixel> {};
 
 TEST_P(ProjectionVersValeurs, SuitLesFormulesSansBorner) {
@@ -76,6 +78,8 @@ struct CasNormalise {
     double minimum, maximum;
     PlageAxe attendue;
 };
+
+void PrintTo(const CasNormalise& c, std::ostream* os) { *os << c.nom; }
 
 class PlageNormalisee : public ::testing::TestWithParam<CasNormalise> {};
 
@@ -139,6 +143,8 @@ struct CasGraduations {
     std::vector<QString> textes;
 };
 
+void PrintTo(const CasGraduations& c, std::ostream* os) { *os << c.nom; }
+
 class ChoixDesGraduations : public ::testing::TestWithParam<CasGraduations> {};
 
 TEST_P(ChoixDesGraduations, PlusPetitPasQuiLaisseLesEcarts) {
@@ -192,6 +198,8 @@ struct CasDecoupe {
     std::vector<std::vector<QPointF>> morceaux;
 };
 
+void PrintTo(const CasDecoupe& c, std::ostream* os) { *os << c.nom; }
+
 class DecoupeDesCourbes : public ::testing::TestWithParam<CasDecoupe> {};
 
 TEST_P(DecoupeDesCourbes, GardeCeQuiEstDansLaZoneBordsCompris) {
@@ -233,6 +241,8 @@ struct CasSurface {
     int resolution;
     QSize attendue;
 };
+
+void PrintTo(const CasSurface& c, std::ostream* os) { *os << c.nom; }
 
 class SurfaceDImpression : public ::testing::TestWithParam<CasSurface> {};
 
