@@ -50,6 +50,7 @@ struct CasCycle {
     int longueur;
     int echantillons;
 };
+void PrintTo(const CasCycle& c, std::ostream* os) { *os << c.nom; }
 
 class Cycles : public ::testing::TestWithParam<CasCycle> {};
 
@@ -81,6 +82,7 @@ struct CasCarre {
     Extended frequence, moyenne, amplitude;
     int hauts, bas;
 };
+void PrintTo(const CasCarre& c, std::ostream* os) { *os << c.nom; }
 
 class Carre : public ::testing::TestWithParam<CasCarre> {};
 

@@ -27,6 +27,7 @@ struct CasDrapeau {
     std::function<void()> operation;
     Attendu attendu;
 };
+void PrintTo(const CasDrapeau& c, std::ostream* os) { *os << c.nom; }
 
 void Garder(long double x) { volatile long double puits = x; (void)puits; }
 void GarderDouble(double x) { volatile double puits = x; (void)puits; }

@@ -141,6 +141,7 @@ struct CasCentiemes {
     Extended valeur;
     std::int32_t attendu;
 };
+void PrintTo(const CasCentiemes& c, std::ostream* os) { *os << c.nom; }
 
 class EnCentiemes : public ::testing::TestWithParam<CasCentiemes> {};
 

@@ -14,6 +14,7 @@ struct CasLecture {
     const char* texte;
     Extended attendu;
 };
+void PrintTo(const CasLecture& c, std::ostream* os) { *os << c.nom; }
 
 class LectureAcceptee : public ::testing::TestWithParam<CasLecture> {};
 
@@ -57,6 +58,7 @@ struct CasRefus {
     const char* nom;
     const char* texte;
 };
+void PrintTo(const CasRefus& c, std::ostream* os) { *os << c.nom; }
 
 class LectureRefusee : public ::testing::TestWithParam<CasRefus> {};
 
@@ -111,6 +113,7 @@ struct CasFormat {
     int decimales;
     const char* attendu;
 };
+void PrintTo(const CasFormat& c, std::ostream* os) { *os << c.nom; }
 
 class Fixe : public ::testing::TestWithParam<CasFormat> {};
 
@@ -149,6 +152,7 @@ struct CasLectureGraphe {
     Extended valeur;
     const char* attendu;
 };
+void PrintTo(const CasLectureGraphe& c, std::ostream* os) { *os << c.nom; }
 
 class Lecture : public ::testing::TestWithParam<CasLectureGraphe> {};
 

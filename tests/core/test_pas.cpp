@@ -73,6 +73,7 @@ struct CasPas {
     Extended attendu;
     Extended tolerance;
 };
+void PrintTo(const CasPas& c, std::ostream* os) { *os << c.nom; }
 
 constexpr Extended Etendu = 1e-18L;  // a few units in the last place of these values
 constexpr Extended ViaDouble = 1e-16L;
@@ -266,6 +267,7 @@ struct CasErreurPas {
     void (*preparer)(Simulateur&);
     enum { Invalide, Division, Debordement } attendu;
 };
+void PrintTo(const CasErreurPas& c, std::ostream* os) { *os << c.nom; }
 
 class ErreursDuPas : public ::testing::TestWithParam<CasErreurPas> {};
 
