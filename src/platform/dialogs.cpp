@@ -1,5 +1,6 @@
 #include "platform/dialogs.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMessageBox>
@@ -22,6 +23,7 @@ QString TitreApplication() { return Application ? Application->Title() : QString
 // system language.
 ReponseBoite BoiteReelle(const DemandeBoite& demande) {
     QMessageBox boite;
+    DevantLesFenetresAuPremierPlan(boite);
     boite.setWindowTitle(demande.titre);
     boite.setText(demande.texte);
     QPushButton* ok = boite.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
@@ -57,6 +59,15 @@ ReponseBoite BoiteReelle(const DemandeBoite& demande) {
 }
 
 }  // namespace
+
+void DevantLesFenetresAuPremierPlan(QWidget& boite) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != &boite && w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint)) {
+            boite.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+            return;
+        }
+    }
+}
 
 RepondeurBoite DefinirRepondeur(RepondeurBoite repondeur) {
     RepondeurBoite ancien = std::move(Repondeur());

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QWidget;
+
 // Every box and the print dialog go through one seam, so that tests can answer
 // them without a modal loop.
 enum class TypeBoite {
@@ -30,6 +32,11 @@ bool RepondeurInstalle();
 
 // Shows a box through the seam (real modal box when no responder is installed).
 ReponseBoite AfficherBoite(const DemandeBoite& demande);
+
+// A box opened while a window that stays in front is shown (an open help
+// viewer) would open behind it, out of sight while it holds the program: the
+// box then stays in front as well.
+void DevantLesFenetresAuPremierPlan(QWidget& boite);
 
 // The plain message box of the application.
 void ShowMessage(const QString& texte);

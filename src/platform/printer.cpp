@@ -259,6 +259,7 @@ ReponseBoite MontrerDialogueImpression() {
     dialogue.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialogue.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialogue.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    DevantLesFenetresAuPremierPlan(dialogue);
     return dialogue.exec() == QDialog::Accepted ? ReponseBoite::OK : ReponseBoite::Annuler;
 }
 

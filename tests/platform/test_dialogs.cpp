@@ -8,8 +8,10 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 
 #include <functional>
+#include <ostream>
 
 #include "platform/application.h"
 #include "platform/dialogs.h"
@@ -136,6 +138,62 @@ INSTANTIATE_TEST_SUITE_P(
                        {"OK", "Annuler"}, ReponseBoite::Annuler},
         CasBoiteReelle{"ConfirmationFermee", TypeBoite::Confirmation, Geste::Fermeture, QMessageBox::Question,
                        {"OK", "Annuler"}, ReponseBoite::Annuler}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+// A box opened while a window that stays in front is shown (the help viewer)
+// must come in front of it, or it would hold the program out of sight.
+struct CasPremierPlan {
+    const char* nom;
+    TypeBoite type;
+    bool fenetreAuPremierPlan;
+};
+
+void PrintTo(const CasPremierPlan& cas, std::ostream* os) { *os << cas.nom; }
+
+class BoitePremierPlan : public ::testing::TestWithParam<CasPremierPlan> {
+protected:
+    void SetUp() override { ancien_ = DefinirRepondeur({}); }
+    void TearDown() override { DefinirRepondeur(ancien_); }
+    RepondeurBoite ancien_;
+};
+
+TEST_P(BoitePremierPlan, DevantUneFenetreQuiResteDevant) {
+    const auto& cas = GetParam();
+    QWidget visionneuse;
+    visionneuse.setWindowFlag(Qt::WindowStaysOnTopHint, cas.fenetreAuPremierPlan);
+    visionneuse.show();
+    bool vue_prise = false;
+    bool devant = false;
+    QRect place;
+    QTimer sonde;
+    QObject::connect(&sonde, &QTimer::timeout, [&] {
+        auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!boite || vue_prise) return;
+        vue_prise = true;
+        devant = boite->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        place = boite->geometry();
+        QTest::keyClick(boite, Qt::Key_Escape);
+    });
+    sonde.start(10);
+    AfficherBoite({cas.type, "Titre", "Le texte"});
+    ASSERT_TRUE(vue_prise);
+    EXPECT_EQ(devant, cas.fenetreAuPremierPlan);
+    // The window in front keeps its own setting.
+    EXPECT_EQ(visionneuse.windowFlags().testFlag(Qt::WindowStaysOnTopHint), cas.fenetreAuPremierPlan);
+    if (cas.type == TypeBoite::Confirmation) {
+        // Still centred on the screen.
+        const QRect ecran = QGuiApplication::primaryScreen()->geometry();
+        EXPECT_NEAR(place.center().x(), ecran.center().x(), 2);
+        EXPECT_NEAR(place.center().y(), ecran.center().y(), 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boites, BoitePremierPlan,
+    ::testing::Values(CasPremierPlan{"ErreurDevantLaVisionneuse", TypeBoite::Erreur, true},
+                      CasPremierPlan{"MessageDevantLaVisionneuse", TypeBoite::Message, true},
+                      CasPremierPlan{"ConfirmationDevantLaVisionneuse", TypeBoite::Confirmation, true},
+                      CasPremierPlan{"ErreurSansFenetreDevant", TypeBoite::Erreur, false}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 
 #include "core/exceptions.h"
 #include "platform/printer.h"
@@ -313,6 +314,28 @@ TEST_P(VraiDialogue, SurLImprimantePartagee) {
 INSTANTIATE_TEST_SUITE_P(Reponses, VraiDialogue,
                          ::testing::Values(CasVraiDialogue{"Confirme", true}, CasVraiDialogue{"Annule", false}),
                          [](const auto& info) { return std::string(info.param.nom); });
+
+// Printing from the help viewer, which stays in front of the other windows:
+// the dialog must open in front of it, not out of sight behind it.
+TEST_F(VraiDialogue, DevantUneFenetreQuiResteDevant) {
+    QWidget visionneuse;
+    visionneuse.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    visionneuse.show();
+    bool vu = false;
+    bool devant = false;
+    QTimer sonde;
+    QObject::connect(&sonde, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!d || vu) return;
+        vu = true;
+        devant = d->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        d->reject();
+    });
+    sonde.start(10);
+    EXPECT_FALSE(TPrintDialog().Execute());
+    ASSERT_TRUE(vu);
+    EXPECT_TRUE(devant);
+}
 
 // With no spooler to answer and no PDF output there is no printer at all. The
 // check runs in a process of its own whose spooler address leads nowhere, so the
