@@ -136,6 +136,20 @@ TEST_P(SujetVisionneuse, TitreEtDocument) {
     EXPECT_TRUE(Texte().contains(QString::fromUtf8("é")));
 }
 
+// French typography: no line may begin with a closing guillemet or with
+// : ; ! ?, nor end with an opening guillemet, so the blanks that stand
+// there are non-breaking.
+TEST_P(SujetVisionneuse, BlancsInsecablesDansLesGuillemets) {
+    Ouvrir(GetParam().sujet);
+    const QString brut = visionneuse->RichEditaide->document()->toRawText();
+    const QChar insecable(0x00A0);
+    ASSERT_TRUE(brut.contains(QString(insecable) + QChar(0x00BB)));
+    for (const QString& motif : {QString::fromUtf8("« "), QString::fromUtf8(" »"), QStringLiteral(" :"),
+                                 QStringLiteral(" ;"), QStringLiteral(" !"), QStringLiteral(" ?")}) {
+        EXPECT_FALSE(brut.contains(motif)) << '"' << motif.toStdString() << '"';
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Visionneuse, SujetVisionneuse,
     ::testing::Values(CasSujet{"ressources", "Aide sur les différents types de régulation",
