@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include <jpeglib.h>
@@ -160,6 +161,8 @@ struct CasEcran {
     QRect attendu;  // left, top, width, height
 };
 
+void PrintTo(const CasEcran& cas, std::ostream* os) { *os << cas.nom; }
+
 class PlacementMethode : public MethodeTest, public ::testing::WithParamInterface<CasEcran> {};
 
 TEST_P(PlacementMethode, ChaqueOuvertureReplaceLaFenetre) {
@@ -291,6 +294,8 @@ struct CasFichierManquant {
     const char* contenu; // null: the file is removed; otherwise written as the file
     int codeJpeg;        // 0: "Impossible d'ouvrir", otherwise the JPEG message number
 };
+
+void PrintTo(const CasFichierManquant& cas, std::ostream* os) { *os << cas.nom; }
 
 class PictureManquante : public MethodeTest, public ::testing::WithParamInterface<CasFichierManquant> {};
 

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <ostream>
 #include <stdexcept>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct CasTitre {
     const char* chemin;
     const char* titre;
 };
+
+void PrintTo(const CasTitre& cas, std::ostream* os) { *os << cas.nom; }
 
 class TitreApplication : public ::testing::TestWithParam<CasTitre> {};
 
@@ -48,6 +51,8 @@ struct CasTexteErreur {
     const char* message;
     bool pointAjoute;
 };
+
+void PrintTo(const CasTexteErreur& cas, std::ostream* os) { *os << cas.nom; }
 
 class TexteErreur : public ::testing::TestWithParam<CasTexteErreur> {};
 
@@ -102,6 +107,8 @@ struct CasLanceur {
     void (*lancer)();
     const char* texteAttendu;
 };
+
+void PrintTo(const CasLanceur& cas, std::ostream* os) { *os << cas.nom; }
 
 class ErreurDansUnGestionnaire : public ::testing::TestWithParam<CasLanceur> {
 protected:

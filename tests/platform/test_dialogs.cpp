@@ -77,6 +77,8 @@ struct CasBoiteReelle {
     ReponseBoite reponse;
 };
 
+void PrintTo(const CasBoiteReelle& cas, std::ostream* os) { *os << cas.nom; }
+
 class BoiteReelle : public ::testing::TestWithParam<CasBoiteReelle> {
 protected:
     void SetUp() override { ancien_ = DefinirRepondeur({}); }

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <ostream>
 
 #include "core/exceptions.h"
 #include "platform/application.h"
@@ -194,6 +195,8 @@ struct CasFinModale {
     int fermetures;
 };
 
+void PrintTo(const CasFinModale& cas, std::ostream* os) { *os << cas.nom; }
+
 class FinModale : public Fenetres, public ::testing::WithParamInterface<CasFinModale> {};
 
 TEST_P(FinModale, RendLeResultat) {
@@ -235,6 +238,8 @@ struct CasCentrage {
     QSize fenetre;
     QPoint premiere;
 };
+
+void PrintTo(const CasCentrage& cas, std::ostream* os) { *os << cas.nom; }
 
 class Centrage : public Fenetres, public ::testing::WithParamInterface<CasCentrage> {};
 

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QTest>
 
+#include <ostream>
+
 #include "platform/gauge.h"
 
 namespace {
@@ -14,6 +16,8 @@ struct CasProgression {
     int progression;
     int pourcentage;
 };
+
+void PrintTo(const CasProgression& cas, std::ostream* os) { *os << cas.nom; }
 
 class Progression : public ::testing::TestWithParam<CasProgression> {};
 
@@ -82,6 +86,8 @@ struct CasCamembert {
     int progression;
     bool hautDroit, basDroit, basGauche, hautGauche;
 };
+
+void PrintTo(const CasCamembert& cas, std::ostream* os) { *os << cas.nom; }
 
 class Camembert : public ::testing::TestWithParam<CasCamembert> {};
 

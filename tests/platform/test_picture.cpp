@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,8 @@ struct CasExtension {
     const char* message;
 };
 
+void PrintTo(const CasExtension& cas, std::ostream* os) { *os << cas.nom; }
+
 class ExtensionFichier : public PictureDossier, public ::testing::WithParamInterface<CasExtension> {};
 
 TEST_P(ExtensionFichier, RefusOuOuverture) {
@@ -174,6 +177,8 @@ struct CasEntete {
     QByteArray octets;
     int code;
 };
+
+void PrintTo(const CasEntete& cas, std::ostream* os) { *os << cas.nom; }
 
 class EnteteAbimee : public ::testing::TestWithParam<CasEntete> {};
 
@@ -235,6 +240,8 @@ struct CasValide {
     bool gris;
     bool progressif;
 };
+
+void PrintTo(const CasValide& cas, std::ostream* os) { *os << cas.nom; }
 
 class ImageValide : public ::testing::TestWithParam<CasValide> {};
 
@@ -311,6 +318,8 @@ struct CasEchec {
     const char* fichier;  // written in the scratch directory unless null content
     const char* contenu;  // null: the file does not exist
 };
+
+void PrintTo(const CasEchec& cas, std::ostream* os) { *os << cas.nom; }
 
 class EchecGardeImage : public PictureDossier, public ::testing::WithParamInterface<CasEchec> {};
 
@@ -397,6 +406,8 @@ struct CasPlacement {
     int largeurImage;
     int x;
 };
+
+void PrintTo(const CasPlacement& cas, std::ostream* os) { *os << cas.nom; }
 
 class PlacementImage : public ::testing::TestWithParam<CasPlacement> {};
 

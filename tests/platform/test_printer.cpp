@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <ostream>
+
 #include "core/exceptions.h"
 #include "platform/printer.h"
 #include "support/boites.h"
@@ -221,6 +223,8 @@ struct CasDialogue {
     bool resultat;
 };
 
+void PrintTo(const CasDialogue& cas, std::ostream* os) { *os << cas.nom; }
+
 class DialogueImpression : public Impression, public ::testing::WithParamInterface<CasDialogue> {};
 
 TEST_P(DialogueImpression, ReponseEtRefus) {
@@ -256,6 +260,8 @@ struct CasVraiDialogue {
     const char* nom;
     bool confirmer;
 };
+
+void PrintTo(const CasVraiDialogue& cas, std::ostream* os) { *os << cas.nom; }
 
 class VraiDialogue : public Impression, public ::testing::WithParamInterface<CasVraiDialogue> {
 protected:
