@@ -110,6 +110,10 @@ protected:
         kp = Form1->Kp;
         kd = Form1->Kd;
         ki = Form1->Ki;
+        moyenne = Form1->ValeurMoyenne;
+        amplitude = Form1->Amplitude;
+        frequence = Form1->Frequence;
+        orientation = Printer()->Orientation();
         Form1->FormeConsigne = "echelon";
         Form1->Panel15->setText("Consigne: Echelon");
         Form1->Label16->setText("Régulation de vitesse de moteur CC");
@@ -140,6 +144,10 @@ protected:
         Form1->Kp = kp;
         Form1->Kd = kd;
         Form1->Ki = ki;
+        Form1->ValeurMoyenne = moyenne;
+        Form1->Amplitude = amplitude;
+        Form1->Frequence = frequence;
+        Printer()->SetOrientation(orientation);
         FenetreAnalyseTest::TearDown();
     }
 
@@ -149,7 +157,8 @@ protected:
 private:
     std::string forme;
     QString legende, entete;
-    Extended hauteur = 0, kp = 0, kd = 0, ki = 0;
+    Extended hauteur = 0, kp = 0, kd = 0, ki = 0, moyenne = 0, amplitude = 0, frequence = 0;
+    TPrinterOrientation orientation = poPortrait;
 };
 
 // "Imprimer" is a command on the bar itself: a click shows the print dialog at once.
@@ -262,6 +271,47 @@ TEST_F(ImpressionAnalyse, PageAvecEnteteSeptGraphesEtPied) {
         else EXPECT_EQ(bleus, 0);
     }
     EXPECT_EQ(Screen::Cursor(), crDefault);
+}
+
+// Landscape chosen beforehand: the page comes out portrait and the printer is
+// landscape again afterwards; a periodic setpoint gives the periodic footer.
+TEST_F(ImpressionAnalyse, PortraitPuisPaysageRetabliEtPiedPeriodique) {
+    Form1->FormeConsigne = "sin";
+    Form1->Panel15->setText("Consigne: Sinusoïde ");
+    Form1->ValeurMoyenne = 3;
+    Form1->Amplitude = 1;
+    Form1->Frequence = 0.2L;
+    Form1->Kp = 0.8L;
+    Form1->Kd = 0;
+    Form1->Ki = 0;
+    Printer()->SetOrientation(poLandscape);
+
+    fenetre->imprimer1Click();
+
+    EXPECT_EQ(Printer()->Orientation(), poLandscape);
+    EXPECT_EQ(Screen::Cursor(), crDefault);
+    ASSERT_TRUE(QFile::exists(pdf));
+    double largeur = 0, hauteur = 0;
+    const std::vector<Mot> mots = MotsDuPdf(pdf, largeur, hauteur);
+    ASSERT_FALSE(mots.empty());
+    EXPECT_LT(largeur, hauteur);
+
+    QStringList pied;
+    int entetes = 0;
+    double yPied = -1;
+    for (const Mot& m : mots) {
+        if (m.texte == "Régulation") ++entetes;
+        if (m.texte == "Consigne:") yPied = m.yMin;
+    }
+    ASSERT_GE(yPied, 0);
+    for (const Mot& m : mots) {
+        if (std::abs(m.yMin - yPied) < 1.0) pied << m.texte;
+    }
+    EXPECT_EQ(entetes, 1);
+    // pdftotext gives the two blanks before the comma as one word gap.
+    EXPECT_EQ(pied.join(' '),
+              "Consigne: Sinusoïde (moyenne:3.00,amplitude:1.00,f:0.20hz) , Kp:0.800, Kd:0.000, Ki:0.000");
+    EXPECT_EQ(std::count_if(mots.begin(), mots.end(), [](const Mot& m) { return m.texte == "Consigne:"; }), 1);
 }
 
 }  // namespace
