@@ -4,7 +4,10 @@
 #include <QMenuBar>
 #include <QPalette>
 #include <QScrollArea>
+#include <QMoveEvent>
 #include <QScrollBar>
+#include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -84,10 +87,39 @@ void TForm3::FormCreate() {}
 
 void TForm3::FormShow() {
     // Every opening takes the right-hand strip of the screen, blank.
-    SetWidth(510);
-    SetHeight(Screen::Height() - 27);
-    PlacerCadre(Screen::Width() - Width(), 0);
+    PoserBande();
     Image1->hide();
+}
+
+// 510 pixels wide and the screen's height less 27, frame included, against
+// the screen's right edge.
+void TForm3::PoserBande() {
+    const QMargins cadre = MargesCadre();
+    cadrePose_ = cadre;
+    SetWidth(510 - cadre.left() - cadre.right());
+    SetHeight(Screen::Height() - 27 - cadre.top() - cadre.bottom());
+    PlacerCadre(Screen::Width() - 510, 0);
+}
+
+QMargins TForm3::MargesCadre() const {
+    const QWindow* fenetre = windowHandle();
+    return fenetre != nullptr ? fenetre->frameMargins() : QMargins();
+}
+
+// At the first opening the frame is known only once the window is shown, and
+// a window manager tells it later still: the strip is laid out again then.
+void TForm3::showEvent(QShowEvent* event) {
+    TForm::showEvent(event);
+    if (event->spontaneous()) return;
+    if (MargesCadre() != cadrePose_) PoserBande();
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && MargesCadre() != cadrePose_) PoserBande();
+    });
+}
+
+void TForm3::moveEvent(QMoveEvent* event) {
+    TForm::moveEvent(event);
+    if (isVisible() && MargesCadre() != cadrePose_) PoserBande();
 }
 
 void TForm3::PlacerCadre(int gauche, int haut) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QString>
 
 #include "platform/form.h"
@@ -39,11 +40,19 @@ public:
     static inline const QString FichierStable = QStringLiteral("méthode/méthostable.jpg");
     static inline const QString FichierInstable = QStringLiteral("méthode/méthoinstable.jpg");
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
 private:
     void ConstruireClient();
     void ConstruireMenu();
     void Choisir(const QString& caption, const QString& fichier);
     void PlacerCadre(int gauche, int haut);
+    void PoserBande();
+    QMargins MargesCadre() const;
+
+    QMargins cadrePose_;  // the frame that the last placing allowed for
 };
 
 extern TForm3* Form3;

@@ -158,7 +158,7 @@ struct CasEcran {
     const char* nom;
     int largeur;
     int hauteur;
-    QRect attendu;  // left, top, width, height
+    QRect attendu;  // left, top, width, height of the window with its frame
 };
 
 void PrintTo(const CasEcran& cas, std::ostream* os) { *os << cas.nom; }
@@ -170,12 +170,12 @@ TEST_P(PlacementMethode, ChaqueOuvertureReplaceLaFenetre) {
     Screen::ImposerPourTests(QRect(0, 0, c.largeur, c.hauteur));
     fenetre->setGeometry(40, 50, 300, 200);
     Ouvrir();
-    EXPECT_EQ(QRect(fenetre->Left(), fenetre->Top(), fenetre->Width(), fenetre->Height()), c.attendu);
+    EXPECT_EQ(fenetre->frameGeometry(), c.attendu);
     // Whatever the student made of it, the next opening puts it back.
     fenetre->setGeometry(10, 20, 640, 300);
     Fermer();
     Ouvrir();
-    EXPECT_EQ(QRect(fenetre->Left(), fenetre->Top(), fenetre->Width(), fenetre->Height()), c.attendu);
+    EXPECT_EQ(fenetre->frameGeometry(), c.attendu);
 }
 
 INSTANTIATE_TEST_SUITE_P(Methode, PlacementMethode,
@@ -388,7 +388,7 @@ TEST_F(MethodeTest, MethodeDeReglageDeuxFoisRameneSeulementDevant) {
     Form1->Mthodederglage1->trigger();
     Application->ProcessMessages();
     ASSERT_TRUE(fenetre->Visible());
-    EXPECT_EQ(QRect(fenetre->Left(), fenetre->Top(), fenetre->Width(), fenetre->Height()), QRect(514, 0, 510, 741));
+    EXPECT_EQ(fenetre->frameGeometry(), QRect(514, 0, 510, 741));
 
     Choisir(fenetre->naturellementstable1);
     fenetre->setGeometry(30, 40, 600, 400);
