@@ -107,19 +107,22 @@ QMargins TForm3::MargesCadre() const {
 }
 
 // At the first opening the frame is known only once the window is shown, and
-// a window manager tells it later still: the strip is laid out again then.
+// a window manager tells it later still: the strip is laid out again once,
+// when the frame becomes known. After that the student's moves stand.
+bool TForm3::CadreAttendu() const { return isVisible() && cadrePose_.isNull() && !MargesCadre().isNull(); }
+
 void TForm3::showEvent(QShowEvent* event) {
     TForm::showEvent(event);
     if (event->spontaneous()) return;
-    if (MargesCadre() != cadrePose_) PoserBande();
+    if (CadreAttendu()) PoserBande();
     QTimer::singleShot(0, this, [this] {
-        if (isVisible() && MargesCadre() != cadrePose_) PoserBande();
+        if (CadreAttendu()) PoserBande();
     });
 }
 
 void TForm3::moveEvent(QMoveEvent* event) {
     TForm::moveEvent(event);
-    if (isVisible() && MargesCadre() != cadrePose_) PoserBande();
+    if (CadreAttendu()) PoserBande();
 }
 
 void TForm3::PlacerCadre(int gauche, int haut) {

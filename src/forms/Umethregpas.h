@@ -51,6 +51,7 @@ private:
     void PlacerCadre(int gauche, int haut);
     void PoserBande();
     QMargins MargesCadre() const;
+    bool CadreAttendu() const;
 
     QMargins cadrePose_;  // the frame that the last placing allowed for
 };
