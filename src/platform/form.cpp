@@ -171,6 +171,9 @@ int TForm::ShowModal() {
 
     modal_ = true;
     modalResult_ = mrNone;
+    // Application-modal as well, so that the window manager's close requests
+    // to the disabled windows are refused while this one is open.
+    setWindowModality(Qt::ApplicationModal);
     QEventLoop boucle;
     boucleModale_ = &boucle;
     Show();
@@ -179,6 +182,7 @@ int TForm::ShowModal() {
     modal_ = false;
     // The loop also ends when the application is told to end.
     if (isVisible()) hide();
+    setWindowModality(Qt::NonModal);
     if (modalResult_ == mrNone) modalResult_ = mrCancel;
     if (auDessusAjoute) setWindowFlag(Qt::WindowStaysOnTopHint, false);
 

@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <ostream>
@@ -160,6 +161,27 @@ TEST_F(Fenetres, ModaleDesactiveLesAutresPuisLesRend) {
     EXPECT_TRUE(visionneuse.isEnabled());
     EXPECT_FALSE(dejaDesactivee.isEnabled()) << "a window the modal show did not disable stays disabled";
     EXPECT_EQ(modale.ouvertures, 1);
+}
+
+TEST_F(Fenetres, ModaleBloqueLesAutresFenetresPourLeGestionnaire) {
+    // Qt refuses the window manager's close requests to the windows that an
+    // application-modal window blocks: the modal window must be the one Qt knows.
+    FenetreEssai principale, modale;
+    principale.Show();
+    QWindow* modalePendant = nullptr;
+    modale.aLOuverture = [&] {
+        QTimer::singleShot(0, [&] {
+            modalePendant = QGuiApplication::modalWindow();
+            modale.SetModalResult(mrOk);
+        });
+    };
+
+    modale.ShowModal();
+
+    ASSERT_NE(modalePendant, nullptr);
+    EXPECT_EQ(modalePendant, modale.windowHandle());
+    EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
+    EXPECT_EQ(modale.windowModality(), Qt::NonModal) << "modal only while shown modally";
 }
 
 TEST_F(Fenetres, ModaleAuDessusDUneFenetreQuiResteDevant) {
