@@ -194,3 +194,8 @@ std::string FormatGeneral(Extended valeur) {
     }
     return texte;
 }
+
+int ArrondiPair(Extended valeur) {
+    // The default rounding mode sends halves to the even neighbour.
+    return static_cast<int>(std::nearbyintl(valeur));
+}

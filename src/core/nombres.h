@@ -27,3 +27,7 @@ std::string FormatLecture(Extended valeur);
 // General format with at most 15 significant digits, shortest form: "0.01",
 // "7"; the exponent form "1E-6", "1.5E20" below 1E-5 and past 15 integer digits.
 std::string FormatGeneral(Extended valeur);
+
+// Nearest integer, a half going to the even neighbour: the rounding of every
+// computed pixel size.
+int ArrondiPair(Extended valeur);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <exception>
 
+#include "core/nombres.h"
 #include "forms/Ukorvanel.h"
 #include "platform/application.h"
 
@@ -27,10 +28,6 @@ constexpr Sujet Sujets[] = {
     {"miseoeuvre", "Aide sur la mise en oeuvre du logiciel", "aide/miseoeuvre.rtf"},
     {"souris", "Aide sur l'utilisation de la souris dans le graphe", "aide/souris.rtf"},
 };
-
-int Arrondi(double valeur) {
-    return static_cast<int>(std::nearbyint(valeur));  // ties to even in the default rounding mode
-}
 
 }  // namespace
 
@@ -74,7 +71,7 @@ void TOKBottomDlg1::FormShow() {
     if (Width() > Screen::Width() - 175) {
         SetWidth(Screen::Width() - 175);
     }
-    SetTop(Arrondi((Screen::Height() - Height()) / 2.0));
+    SetTop(ArrondiPair((Screen::Height() - Height()) / 2.0));
     const QString sujet = Form1 ? Form1->SujetAide : QString();
     for (const Sujet& ligne : Sujets) {
         if (sujet == QString::fromUtf8(ligne.sujet)) {
@@ -87,8 +84,8 @@ void TOKBottomDlg1::FormShow() {
 }
 
 QRect TOKBottomDlg1::RectangleImpression(int largeurPage, int hauteurPage) {
-    const int gauche = Arrondi(largeurPage * 5 / 100.0);
-    const int haut = Arrondi(hauteurPage * 4 / 100.0);
+    const int gauche = ArrondiPair(largeurPage * 5 / 100.0);
+    const int haut = ArrondiPair(hauteurPage * 4 / 100.0);
     // From (left, top) to (right, bottom), the right and bottom edges excluded.
     return QRect(gauche, haut, largeurPage - 2 * gauche, hauteurPage - 2 * haut);
 }

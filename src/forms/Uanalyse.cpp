@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "core/exceptions.h"
+#include "core/nombres.h"
 #include "forms/Ukorvanel.h"
 #include "forms/cadreimpression.h"
 #include "platform/application.h"
@@ -18,7 +19,6 @@ TForm2* Form2 = nullptr;
 namespace {
 
 // Nearest integer, a half going to the even neighbour (the default rounding mode).
-int Arrondi(Extended valeur) { return static_cast<int>(std::nearbyint(valeur)); }
 
 constexpr int DernierePlage = 1900;  // slots 0 to 1900: the first 95 s
 
@@ -68,12 +68,12 @@ QRect PageAnalyse::Bande(int k) const {
 
 PageAnalyse CalculerPageAnalyse(int largeur, int hauteur) {
     PageAnalyse page;
-    page.MargeGauche = Arrondi(Extended(largeur) * 5 / 100);
+    page.MargeGauche = ArrondiPair(Extended(largeur) * 5 / 100);
     page.LargeurBande = largeur - 2 * page.MargeGauche;
-    page.MargeHaute = Arrondi(Extended(hauteur) * 4 / 100);
+    page.MargeHaute = ArrondiPair(Extended(hauteur) * 4 / 100);
     page.HauteurBande = (hauteur - 2 * page.MargeHaute) / 7;
-    page.Entete = QPoint(page.MargeGauche, Arrondi(Extended(page.MargeHaute) / 2));
-    page.PiedDePage = QPoint(page.MargeGauche, Arrondi((page.MargeHaute + 7 * page.HauteurBande) +
+    page.Entete = QPoint(page.MargeGauche, ArrondiPair(Extended(page.MargeHaute) / 2));
+    page.PiedDePage = QPoint(page.MargeGauche, ArrondiPair((page.MargeHaute + 7 * page.HauteurBande) +
                                                        Extended(page.MargeHaute) / 2));
     return page;
 }
@@ -191,9 +191,9 @@ void TForm2::setVisible(bool visible) {
 
 void TForm2::Disposer(int largeurClient, int hauteurClient) {
     clientDispose_ = QSize(largeurClient, hauteurClient);
-    Panel1->resize(Arrondi(Extended(largeurClient) / 2), Panel1->height());
-    Panel2->resize(Arrondi(Extended(largeurClient) / 2), Panel2->height());
-    for (TChart* graphe : Graphes()) graphe->resize(graphe->width(), Arrondi(Extended(hauteurClient) / 5));
+    Panel1->resize(ArrondiPair(Extended(largeurClient) / 2), Panel1->height());
+    Panel2->resize(ArrondiPair(Extended(largeurClient) / 2), Panel2->height());
+    for (TChart* graphe : Graphes()) graphe->resize(graphe->width(), ArrondiPair(Extended(hauteurClient) / 5));
     PlacerPanneaux();
 }
 

@@ -6,11 +6,6 @@
 #include "platform/form.h"
 #include "platform/printer.h"
 
-int ArrondiPair(double valeur) {
-    // The default rounding mode sends halves to the even neighbour.
-    return static_cast<int>(std::nearbyint(valeur));
-}
-
 GeometriePage CalculerGeometriePage(int largeur, int hauteur) {
     GeometriePage g;
     g.MargeCote = ArrondiPair(largeur * 20 / 100.0);

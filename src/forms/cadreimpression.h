@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "core/nombres.h"
+
 class TPrintDialog;
 
 // The frame both chart print-outs share: the print dialog (nothing at all when
@@ -11,9 +13,6 @@ class TPrintDialog;
 // the body, the job abandoned when anything fails once begun, and the printer's
 // orientation and the cursor put back however it ends. Errors go to the caller.
 void ImprimerDansCadre(TPrintDialog& dialogue, const std::function<void()>& corps);
-
-// Nearest integer, a half going to the even neighbour.
-int ArrondiPair(double valeur);
 
 // Where the main chart's page puts its two lines and the chart, in printer
 // pixels, for a printable area of W x H.

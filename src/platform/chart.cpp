@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "core/exceptions.h"
+#include "core/nombres.h"
 
 namespace {
 
@@ -45,7 +46,6 @@ QFont EnPixels(QFont f) {
 }
 
 int Plafond(double v) { return static_cast<int>(std::ceil(v)); }
-int Arrondi(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 // Painting must leave the simulation's sticky floating-point flags as they were.
 class DrapeauxPreserves {
@@ -209,10 +209,10 @@ MiseEnPage Construire(const TChart& c, const QRect& r) {
     MiseEnPage p;
     const TChartAxis& bas = c.BottomAxis();
     const TChartAxis& gauche = c.LeftAxis();
-    const int gaucheInt = r.left() + Arrondi(r.width() * c.MarginLeft / 100.0);
-    const int droiteInt = r.left() + r.width() - Arrondi(r.width() * c.MarginRight / 100.0);
-    const int hautInt = r.top() + Arrondi(r.height() * c.MarginTop / 100.0);
-    const int basInt = r.top() + r.height() - Arrondi(r.height() * c.MarginBottom / 100.0);
+    const int gaucheInt = r.left() + ArrondiPair(r.width() * c.MarginLeft / 100.0);
+    const int droiteInt = r.left() + r.width() - ArrondiPair(r.width() * c.MarginRight / 100.0);
+    const int hautInt = r.top() + ArrondiPair(r.height() * c.MarginTop / 100.0);
+    const int basInt = r.top() + r.height() - ArrondiPair(r.height() * c.MarginBottom / 100.0);
 
     // From the top: the chart's title, then half a label for the top label.
     int y = hautInt;

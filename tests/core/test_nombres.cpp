@@ -3,6 +3,8 @@
 #include <cfloat>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/exceptions.h"
 #include "core/nombres.h"
@@ -226,3 +228,9 @@ TEST(Formats, RelireLeTexteGeneralRendLaValeur) {
 }
 
 }  // namespace
+
+TEST(ArrondiPair, DemisVersLePair) {
+    const std::vector<std::pair<double, int>> cas = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {339.5, 340}, {340.5, 340},
+                                                     {211.5, 212}, {214.5, 214}, {-0.5, 0}, {2.4999, 2}, {2.5001, 3}};
+    for (const auto& [v, attendu] : cas) EXPECT_EQ(ArrondiPair(v), attendu) << v;
+}

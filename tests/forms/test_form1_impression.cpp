@@ -52,12 +52,6 @@ INSTANTIATE_TEST_SUITE_P(
         Page{"A4a600", 4962, 7014, 992, 496, 701, 2806, 751, QRect(992, 1402, 2978, 2806)}),
     [](const ::testing::TestParamInfo<Page>& i) { return std::string(i.param.nom); });
 
-TEST(ArrondiPair, DemisVersLePair) {
-    const std::vector<std::pair<double, int>> cas = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {339.5, 340}, {340.5, 340},
-                                                     {211.5, 212}, {214.5, 214}, {-0.5, 0}, {2.4999, 2}, {2.5001, 3}};
-    for (const auto& [v, attendu] : cas) EXPECT_EQ(ArrondiPair(v), attendu) << v;
-}
-
 // The settings line read through the window's own path: boxes typed, shape
 // chosen, "Début"'s two readings.
 struct Ligne {
