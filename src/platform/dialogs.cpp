@@ -6,8 +6,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 #include "platform/application.h"
+#include "platform/form.h"
 #include "platform/printer.h"
 
 namespace {
@@ -61,6 +63,18 @@ ReponseBoite BoiteReelle(const DemandeBoite& demande) {
 }  // namespace
 
 void DevantLesFenetresAuPremierPlan(QWidget& boite) {
+    // Transient for the window it answers (the active one, else the main
+    // window), so that the window manager never stacks that window above it.
+    // Only the native window gets the link: a parent widget would pass on its
+    // disabled state to the box.
+    auto convient = [&boite](QWidget* w) { return w != nullptr && w != &boite && w->isVisible(); };
+    QWidget* proprietaire = QApplication::activeWindow();
+    if (!convient(proprietaire)) proprietaire = Application ? Application->MainForm() : nullptr;
+    if (convient(proprietaire)) {
+        boite.winId();
+        proprietaire->winId();
+        boite.windowHandle()->setTransientParent(proprietaire->windowHandle());
+    }
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w != &boite && w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint)) {
             boite.setWindowFlag(Qt::WindowStaysOnTopHint, true);

@@ -35,7 +35,8 @@ ReponseBoite AfficherBoite(const DemandeBoite& demande);
 
 // A box opened while a window that stays in front is shown (an open help
 // viewer) would open behind it, out of sight while it holds the program: the
-// box then stays in front as well.
+// box then stays in front as well. It is also made transient for the window
+// it answers, so that this window is never raised above it.
 void DevantLesFenetresAuPremierPlan(QWidget& boite);
 
 // The plain message box of the application.

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <QWidget>
 
 #include <functional>
@@ -199,3 +200,29 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.nom); });
 
 }  // namespace
+
+// The window manager must never stack the window a box answers above the box:
+// the box is transient for it, and that window keeps its enabled state.
+TEST(BoiteTransitoire, LieeALaFenetreActive) {
+    RepondeurBoite ancien = DefinirRepondeur({});
+    QWidget fenetre;
+    fenetre.show();
+    fenetre.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre));
+    QWindow* proprietaire = nullptr;
+    bool vue_prise = false;
+    QTimer sonde;
+    QObject::connect(&sonde, &QTimer::timeout, [&] {
+        auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!boite || vue_prise) return;
+        vue_prise = true;
+        proprietaire = boite->windowHandle() ? boite->windowHandle()->transientParent() : nullptr;
+        QTest::keyClick(boite, Qt::Key_Escape);
+    });
+    sonde.start(10);
+    AfficherBoite({TypeBoite::Erreur, "Titre", "Le texte"});
+    DefinirRepondeur(ancien);
+    ASSERT_TRUE(vue_prise);
+    EXPECT_EQ(proprietaire, fenetre.windowHandle());
+    EXPECT_TRUE(fenetre.isEnabled());
+}
