@@ -3,14 +3,18 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMoveEvent>
 #include <QPalette>
+#include <QShowEvent>
+#include <QTimer>
+#include <QWindow>
 
+#include <algorithm>
 #include <cmath>
-#include <exception>
 
 #include "core/nombres.h"
 #include "forms/Ukorvanel.h"
-#include "platform/application.h"
+#include "platform/garde.h"
 
 TOKBottomDlg1* OKBottomDlg1 = nullptr;
 
@@ -53,13 +57,7 @@ TOKBottomDlg1::TOKBottomDlg1() {
     Impression1 = impression->menuAction();
     Imprimer1 = impression->addAction(QStringLiteral("Imprimer"));
     setMenuBar(MainMenu1);
-    connect(Imprimer1, &QAction::triggered, this, [this] {
-        try {
-            Imprimer1Click();
-        } catch (const std::exception& e) {
-            Application->ShowException(e);
-        }
-    });
+    connect(Imprimer1, &QAction::triggered, this, Garde([this] { Imprimer1Click(); }));
 
     resize(693, 484);
 }
@@ -67,11 +65,8 @@ TOKBottomDlg1::TOKBottomDlg1() {
 void TOKBottomDlg1::FormCreate() {}
 
 void TOKBottomDlg1::FormShow() {
-    SetLeft(170);
-    if (Width() > Screen::Width() - 175) {
-        SetWidth(Screen::Width() - 175);
-    }
-    SetTop(ArrondiPair((Screen::Height() - Height()) / 2.0));
+    ++ouvertures_;
+    Placer();
     const QString sujet = Form1 ? Form1->SujetAide : QString();
     for (const Sujet& ligne : Sujets) {
         if (sujet == QString::fromUtf8(ligne.sujet)) {
@@ -81,6 +76,60 @@ void TOKBottomDlg1::FormShow() {
             RichEditaide->LoadFromFile(QString::fromUtf8(ligne.document));
         }
     }
+}
+
+// 170 from the left, narrowed to the screen's width less 175, centred
+// vertically; the sizes are the window's with its frame.
+void TOKBottomDlg1::Placer() {
+    SetLeft(170);
+    if (LargeurCadre() > Screen::Width() - 175) {
+        SetWidth(Screen::Width() - 175 - (LargeurCadre() - Width()));
+    }
+    SetTop(ArrondiPair((Screen::Height() - HauteurCadre()) / 2.0));
+}
+
+QMargins TOKBottomDlg1::MargesCadre() const {
+    const QWindow* fenetre = windowHandle();
+    if (fenetre != nullptr && isVisible() && !fenetre->frameMargins().isNull()) return fenetre->frameMargins();
+    return cadre_;
+}
+
+int TOKBottomDlg1::LargeurCadre() const {
+    const QMargins cadre = MargesCadre();
+    return Width() + cadre.left() + cadre.right();
+}
+
+int TOKBottomDlg1::HauteurCadre() const {
+    const QMargins cadre = MargesCadre();
+    return Height() + cadre.top() + cadre.bottom();
+}
+
+// A window manager tells the frame only once the window is shown: the size
+// then gives the frame its share, once, and the opening's placing is redone
+// with it (centred at the first opening).
+void TOKBottomDlg1::PrendreLeCadre() {
+    if (cadrePris_ || !isVisible()) return;
+    const QMargins cadre = MargesCadre();
+    if (cadre.isNull()) return;
+    cadrePris_ = true;
+    cadre_ = cadre;
+    resize(width() - cadre.left() - cadre.right(), height() - cadre.top() - cadre.bottom());
+    Placer();
+    if (ouvertures_ == 1) {
+        move(std::max(0, (Screen::Width() - LargeurCadre()) / 2), std::max(0, (Screen::Height() - HauteurCadre()) / 2));
+    }
+}
+
+void TOKBottomDlg1::showEvent(QShowEvent* event) {
+    TForm::showEvent(event);
+    if (event->spontaneous()) return;
+    Garder([this] { PrendreLeCadre(); });
+    QTimer::singleShot(0, this, Garde([this] { PrendreLeCadre(); }));
+}
+
+void TOKBottomDlg1::moveEvent(QMoveEvent* event) {
+    TForm::moveEvent(event);
+    Garder([this] { PrendreLeCadre(); });
 }
 
 QRect TOKBottomDlg1::RectangleImpression(int largeurPage, int hauteurPage) {

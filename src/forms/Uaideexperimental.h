@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 #include <QString>
 
@@ -30,6 +31,23 @@ public:
     // Margins of 5 % of the width at the sides and 4 % of the height at the
     // top and bottom, rounded to the nearest pixel, ties to even.
     static QRect RectangleImpression(int largeurPage, int hauteurPage);
+
+    // The window's size with its frame, as the opening steps reckon it.
+    int LargeurCadre() const;
+    int HauteurCadre() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    QMargins MargesCadre() const;
+    void Placer();
+    void PrendreLeCadre();
+
+    int ouvertures_ = 0;
+    bool cadrePris_ = false;  // the size has been made to include the frame
+    QMargins cadre_;          // the frame, still known while the window is hidden
 };
 
 extern TOKBottomDlg1* OKBottomDlg1;

@@ -64,8 +64,11 @@ TEST_P(PlacementVisionneuse, CentreeUneFoisPuisA170) {
     const CasPlacement& cas = GetParam();
     Screen::ImposerPourTests(QRect(0, 0, cas.ecranL, cas.ecranH));
     Ouvrir("souris");
-    EXPECT_EQ(visionneuse->Width(), cas.largeur);
-    EXPECT_EQ(visionneuse->Height(), 484);
+    // The sizes and places are the window's with its frame.
+    EXPECT_EQ(visionneuse->LargeurCadre(), cas.largeur);
+    EXPECT_EQ(visionneuse->frameGeometry().width(), cas.largeur);
+    EXPECT_EQ(visionneuse->HauteurCadre(), 484);
+    EXPECT_EQ(visionneuse->frameGeometry().height(), 484);
     EXPECT_EQ(visionneuse->Left(), cas.gauche1);
     EXPECT_EQ(visionneuse->Top(), cas.haut1);
     for (int fois = 0; fois < 2; ++fois) {
@@ -73,7 +76,8 @@ TEST_P(PlacementVisionneuse, CentreeUneFoisPuisA170) {
         visionneuse->SetLeft(12);  // wherever the student left it
         visionneuse->SetTop(34);
         Ouvrir("souris");
-        EXPECT_EQ(visionneuse->Width(), cas.largeur);
+        EXPECT_EQ(visionneuse->frameGeometry().width(), cas.largeur);
+        EXPECT_EQ(visionneuse->frameGeometry().height(), 484);
         EXPECT_EQ(visionneuse->Left(), cas.gaucheEnsuite);
         EXPECT_EQ(visionneuse->Top(), cas.hautEnsuite);
     }
@@ -96,10 +100,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(VisionneuseTest, LaHauteurDonneeParLEleveReste) {
     Ouvrir("souris");
-    visionneuse->SetHeight(300);
+    // 300 high with its frame.
+    visionneuse->SetHeight(300 - (visionneuse->HauteurCadre() - visionneuse->Height()));
     Fermer();
     Ouvrir("souris");
-    EXPECT_EQ(visionneuse->Height(), 300);
+    EXPECT_EQ(visionneuse->frameGeometry().height(), 300);
     EXPECT_EQ(visionneuse->Top(), 234);  // (768 - 300) / 2
 }
 
