@@ -13,6 +13,7 @@
 #include "forms/Ukorvanel.h"
 #include "forms/cadreimpression.h"
 #include "platform/application.h"
+#include "platform/garde.h"
 
 TForm2* Form2 = nullptr;
 
@@ -144,12 +145,12 @@ TForm2::TForm2(QWidget* parent) : TForm(parent), PrintDialog1(std::make_unique<T
     DeplHdroite1 = MainMenu1->addAction(QStringLiteral("Deplacement droite"));
     DeplacementHgauche1 = MainMenu1->addAction(QStringLiteral("Deplacement gauche"));
     Imageinitiale2 = MainMenu1->addAction(QStringLiteral("Image initiale"));
-    connect(imprimer1, &QAction::triggered, this, [this] { imprimer1Click(); });
-    connect(ZoomH1, &QAction::triggered, this, [this] { ZoomH1Click(); });
-    connect(ZoomH2, &QAction::triggered, this, [this] { ZoomH2Click(); });
-    connect(DeplHdroite1, &QAction::triggered, this, [this] { DeplHdroite1Click(); });
-    connect(DeplacementHgauche1, &QAction::triggered, this, [this] { DeplacementHgauche1Click(); });
-    connect(Imageinitiale2, &QAction::triggered, this, [this] { Imageinitiale2Click(); });
+    connect(imprimer1, &QAction::triggered, this, Garde([this] { imprimer1Click(); }));
+    connect(ZoomH1, &QAction::triggered, this, Garde([this] { ZoomH1Click(); }));
+    connect(ZoomH2, &QAction::triggered, this, Garde([this] { ZoomH2Click(); }));
+    connect(DeplHdroite1, &QAction::triggered, this, Garde([this] { DeplHdroite1Click(); }));
+    connect(DeplacementHgauche1, &QAction::triggered, this, Garde([this] { DeplacementHgauche1Click(); }));
+    connect(Imageinitiale2, &QAction::triggered, this, Garde([this] { Imageinitiale2Click(); }));
 }
 
 TForm2::~TForm2() = default;

@@ -24,6 +24,7 @@
 #include "forms/cadreimpression.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
+#include "platform/garde.h"
 
 TForm1* Form1 = nullptr;
 
@@ -152,17 +153,6 @@ void Redimensionner(QWidget* w, int largeur, int hauteur) {
 
 QString Fixe(Extended v, int decimales) { return QString::fromStdString(FormatFixe(v, decimales)); }
 
-// Handlers run from Qt's events: their errors go to the default error box
-// here, so that nothing unwinds through the toolkit.
-template <typename F>
-void Protege(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Application->ShowException(e);
-    }
-}
-
 // Reads one setting: converted (an error leaves the field as it was), stored,
 // then held inside 0..haut with the bound written back into its box.
 void LireReglage(QLineEdit* boite, Extended& champ, Extended haut, const char* texteHaut) {
@@ -186,8 +176,8 @@ public:
     explicit Client(TForm1* fenetre) : QWidget(fenetre), fenetre_(fenetre) {}
 
 protected:
-    void paintEvent(QPaintEvent*) override { fenetre_->FormPaint(); }
-    void resizeEvent(QResizeEvent*) override { fenetre_->FormPaint(); }
+    void paintEvent(QPaintEvent*) override { Garder([this] { fenetre_->FormPaint(); }); }
+    void resizeEvent(QResizeEvent*) override { Garder([this] { fenetre_->FormPaint(); }); }
 
 private:
     TForm1* fenetre_;
@@ -215,9 +205,9 @@ TForm1::TForm1() {
     FormPaint();
 
     if (QScreen* ecran = QGuiApplication::primaryScreen()) {
-        connect(ecran, &QScreen::availableGeometryChanged, this, [this] {
-            if (isVisible()) PlacerDansZoneTravail();
-        });
+        connect(ecran, &QScreen::availableGeometryChanged, this, Garde([this] {
+                    if (isVisible()) PlacerDansZoneTravail();
+                }));
     }
 }
 
@@ -405,10 +395,10 @@ void TForm1::ConstruireMenu() {
 
 void TForm1::Relier() {
     auto bouton = [this](QPushButton* b, void (TForm1::*gestionnaire)()) {
-        connect(b, &QPushButton::clicked, this, [this, gestionnaire] { Protege([&] { (this->*gestionnaire)(); }); });
+        connect(b, &QPushButton::clicked, this, Garde([this, gestionnaire] { (this->*gestionnaire)(); }));
     };
     auto action = [this](QAction* a, void (TForm1::*gestionnaire)()) {
-        connect(a, &QAction::triggered, this, [this, gestionnaire] { Protege([&] { (this->*gestionnaire)(); }); });
+        connect(a, &QAction::triggered, this, Garde([this, gestionnaire] { (this->*gestionnaire)(); }));
     };
     bouton(Button5, &TForm1::demregClick);
     bouton(Button6, &TForm1::arretregClick);
@@ -435,8 +425,8 @@ void TForm1::Relier() {
     action(Choixdutypedergulation1, &TForm1::Choixdutypedergulation1Click);
     action(Apropos1, &TForm1::Apropos1Click);
 
-    Chart1->OnDblClick = [this] { Protege([this] { Chart1DblClick(); }); };
-    Chart1->OnMouseMove = [this](int x, int y) { Protege([&] { Chart1MouseMove(x, y); }); };
+    Chart1->OnDblClick = [this] { Chart1DblClick(); };
+    Chart1->OnMouseMove = [this](int x, int y) { Chart1MouseMove(x, y); };
 }
 
 // ---- Creation, layout, close ----
@@ -546,17 +536,17 @@ void TForm1::moveEvent(QMoveEvent* event) {
     // window again once its borders are known, so that the frame fits the work area.
     if (!isVisible()) return;
     const QSize bords(frameGeometry().width() - geometry().width(), frameGeometry().height() - geometry().height());
-    if (bords != bordsPlaces_) PlacerDansZoneTravail();
+    if (bords != bordsPlaces_) Garder([this] { PlacerDansZoneTravail(); });
 }
 
 void TForm1::showEvent(QShowEvent* event) {
     TForm::showEvent(event);
     if (event->spontaneous()) return;
-    PlacerDansZoneTravail();
+    Garder([this] { PlacerDansZoneTravail(); });
     // A window manager gives the frame's size only once the window is mapped.
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible()) PlacerDansZoneTravail();
-    });
+    QTimer::singleShot(0, this, Garde([this] {
+                           if (isVisible()) PlacerDansZoneTravail();
+                       }));
 }
 
 void TForm1::FormCloseQuery(bool& CanClose) {

@@ -13,7 +13,7 @@
 
 #include <exception>
 
-#include "platform/application.h"
+#include "platform/garde.h"
 
 TForm3* Form3 = nullptr;
 
@@ -69,13 +69,7 @@ void TForm3::ConstruireMenu() {
         a->setMenuRole(QAction::NoRole);
         MainMenu1->addAction(a);
         // An error of the command goes to the default error box; the window stays.
-        connect(a, &QAction::triggered, this, [this, gestionnaire] {
-            try {
-                (this->*gestionnaire)();
-            } catch (const std::exception& e) {
-                Application->ShowException(e);
-            }
-        });
+        connect(a, &QAction::triggered, this, Garde([this, gestionnaire] { (this->*gestionnaire)(); }));
         return a;
     };
     naturellementstable1 = commande(QStringLiteral("Naturellement stable"), &TForm3::naturellementstable1Click);
@@ -114,15 +108,19 @@ bool TForm3::CadreAttendu() const { return isVisible() && cadrePose_.isNull() &&
 void TForm3::showEvent(QShowEvent* event) {
     TForm::showEvent(event);
     if (event->spontaneous()) return;
-    if (CadreAttendu()) PoserBande();
-    QTimer::singleShot(0, this, [this] {
+    Garder([this] {
         if (CadreAttendu()) PoserBande();
     });
+    QTimer::singleShot(0, this, Garde([this] {
+                           if (CadreAttendu()) PoserBande();
+                       }));
 }
 
 void TForm3::moveEvent(QMoveEvent* event) {
     TForm::moveEvent(event);
-    if (CadreAttendu()) PoserBande();
+    Garder([this] {
+        if (CadreAttendu()) PoserBande();
+    });
 }
 
 void TForm3::PlacerCadre(int gauche, int haut) {

@@ -6,6 +6,7 @@
 #include <QPalette>
 
 #include "forms/icone.h"
+#include "platform/garde.h"
 
 TAboutBox* AboutBox = nullptr;
 
@@ -18,12 +19,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        const QColor clair = palette().color(QPalette::Light);
-        const QColor sombre = palette().color(QPalette::Dark);
-        const QRect r = rect().adjusted(0, 0, -1, -1);
-        Biseau(p, r, sombre, clair);                       // outer, lowered
-        Biseau(p, r.adjusted(1, 1, -1, -1), clair, sombre);  // inner, raised
+        Garder([this] {
+            QPainter p(this);
+            const QColor clair = palette().color(QPalette::Light);
+            const QColor sombre = palette().color(QPalette::Dark);
+            const QRect r = rect().adjusted(0, 0, -1, -1);
+            Biseau(p, r, sombre, clair);                         // outer, lowered
+            Biseau(p, r.adjusted(1, 1, -1, -1), clair, sombre);  // inner, raised
+        });
     }
 
 private:
@@ -86,7 +89,7 @@ TAboutBox::TAboutBox() {
     OKButton = new QPushButton(QStringLiteral("OK"), client);
     OKButton->setGeometry(111, 180, 75, 25);
     OKButton->setDefault(true);
-    connect(OKButton, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
+    connect(OKButton, &QPushButton::clicked, this, Garde([this] { SetModalResult(mrOk); }));
 }
 
 void TAboutBox::FormCreate() {}

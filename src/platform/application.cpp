@@ -7,10 +7,12 @@
 #include <QTranslator>
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
+#include "platform/contexte.h"
 #include "platform/dialogs.h"
-#include "platform/form.h"
+#include "platform/garde.h"
 
 TApplication* Application = nullptr;
 
@@ -22,6 +24,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     QString chemin = applicationFilePath();
     if (chemin.isEmpty() && argc > 0) chemin = QString::fromLocal8Bit(argv[0]);
     titre_ = TitreDepuisExecutable(chemin);
+    Contexte::DefinirTitre(titre_);
     // The platform's own dialogs (the print dialog among them) speak French
     // like the rest of the program, whatever the system language.
     auto* traduction = new QTranslator(this);
@@ -29,16 +32,28 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
         installTranslator(traduction);
     }
     connect(this, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& session) {
-        if (session.allowsInteraction()) {
-            const bool accord = DemandeFinDeSession();
-            session.release();
-            if (!accord) session.cancel();
-        }
+        Garder([&] {
+            if (session.allowsInteraction()) {
+                const bool accord = DemandeFinDeSession();
+                session.release();
+                if (!accord) session.cancel();
+            }
+        });
     });
 }
 
 TApplication::~TApplication() {
+    DetruireFenetres();
     if (Application == this) Application = nullptr;
+}
+
+void TApplication::DetruireFenetres() {
+    while (!possedees_.empty()) {
+        FenetrePossedee derniere = std::move(possedees_.back());
+        possedees_.pop_back();
+        delete derniere.fenetre.data();
+        derniere.oublierReference();
+    }
 }
 
 QString TApplication::TitreDepuisExecutable(const QString& chemin) {
@@ -46,7 +61,7 @@ QString TApplication::TitreDepuisExecutable(const QString& chemin) {
     const qsizetype point = nom.indexOf(QLatin1Char('.'));
     if (point >= 0) nom.truncate(point);
     if (nom.isEmpty()) return nom;
-    return nom.left(1).toUpper() + nom.mid(1).toLower();
+    return nom.left(1) + nom.mid(1).toLower();
 }
 
 QString TApplication::TexteErreur(const QString& message) {
@@ -69,17 +84,26 @@ void TApplication::ProcessMessages() {
     sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void TApplication::EnregistrerFenetre(TForm* fenetre) {
-    if (mainForm_ == nullptr) mainForm_ = fenetre;
+void TApplication::EnregistrerFenetre(QWidget* fenetre) {
+    if (mainForm_ == nullptr) {
+        mainForm_ = fenetre;
+        Contexte::DefinirFenetrePrincipale(fenetre);
+    }
 }
 
-void TApplication::RetirerFenetre(TForm* fenetre) {
-    if (mainForm_ == fenetre) mainForm_ = nullptr;
+void TApplication::RetirerFenetre(QWidget* fenetre) {
+    if (mainForm_ == fenetre) {
+        mainForm_ = nullptr;
+        Contexte::DefinirFenetrePrincipale(nullptr);
+    }
 }
 
 void TApplication::Run() {
     if (mainForm_ == nullptr || terminated_) return;
-    mainForm_->Show();
+    // Showing goes through the window's own setVisible, its showing handler included.
+    mainForm_->show();
+    mainForm_->raise();
+    mainForm_->activateWindow();
     if (terminated_) return;
     enBoucle_ = true;
     exec();
@@ -95,19 +119,34 @@ void TApplication::Terminate() {
 
 bool TApplication::DemandeFinDeSession() {
     if (mainForm_ == nullptr || !mainForm_->isVisible()) return true;
-    mainForm_->Close();
+    mainForm_->close();
     return !mainForm_->isVisible();
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
+    // The last net: every handler of ours is guarded already.
+    bool traite = false;
+    Garder([&] { traite = QApplication::notify(receiver, event); });
+    return traite;
+}
+
+void SignalerErreur(std::exception_ptr erreur) noexcept {
     try {
-        return QApplication::notify(receiver, event);
+        try {
+            std::rethrow_exception(erreur);
+        } catch (const std::exception& e) {
+            if (!Application) throw;
+            Application->ShowException(e);
+        } catch (...) {
+            if (!Application) throw;
+            Application->ShowException(QStringLiteral("Erreur inconnue"));
+        }
     } catch (const std::exception& e) {
-        ShowException(e);
+        // No box could be shown: the error is at least not lost.
+        std::fprintf(stderr, "%s\n", e.what());
     } catch (...) {
-        ShowException(QStringLiteral("Erreur inconnue"));
+        std::fprintf(stderr, "Erreur inconnue\n");
     }
-    return false;
 }
 
 void MessageBeep(unsigned type) {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <exception>
-
-class TForm;
+#include <functional>
+#include <vector>
 
 // The application object: title, default error box, waiting-message handling.
 // No exception leaves Qt's event handling: notify() hands every error raised in
@@ -17,7 +19,7 @@ public:
     ~TApplication() override;
 
     // The executable's name without folder, cut at the first ".", its first
-    // letter in upper case and every later one in lower case ("Asservissement").
+    // letter as it stands and every later one in lower case ("asservissement").
     static QString TitreDepuisExecutable(const QString& chemin);
     QString Title() const { return titre_; }
 
@@ -30,11 +32,26 @@ public:
     // Handles every waiting event, handlers included, then returns.
     void ProcessMessages();
 
-    // The first TForm registered becomes the main window; closing it ends the
+    // The first window registered becomes the main window; closing it ends the
     // message loop once the current handler has returned.
-    void EnregistrerFenetre(TForm* fenetre);
-    void RetirerFenetre(TForm* fenetre);  // a destroyed window; the next one registered may become main
-    TForm* MainForm() const { return mainForm_; }
+    void EnregistrerFenetre(QWidget* fenetre);
+    void RetirerFenetre(QWidget* fenetre);  // a destroyed window; the next one registered may become main
+    QWidget* MainForm() const { return mainForm_; }
+
+    // Creates a window owned by the application: the reference is set as soon
+    // as the window exists, then its creation handler runs.
+    template <typename Fenetre>
+    void CreateForm(Fenetre*& reference) {
+        reference = new Fenetre;
+        Fenetre* creee = reference;
+        possedees_.push_back({creee, [&reference, creee] {
+                                  if (reference == creee) reference = nullptr;
+                              }});
+        reference->FormCreate();
+    }
+    // Destroys the windows made by CreateForm, the last created first, and
+    // clears their references; the application does it when it ends.
+    void DetruireFenetres();
     void Run();  // shows the main window, runs the loop until it closes
     void Terminate();
     bool Terminated() const { return terminated_; }
@@ -47,7 +64,12 @@ public:
 
 private:
     QString titre_;
-    TForm* mainForm_ = nullptr;
+    QWidget* mainForm_ = nullptr;
+    struct FenetrePossedee {
+        QPointer<QWidget> fenetre;
+        std::function<void()> oublierReference;
+    };
+    std::vector<FenetrePossedee> possedees_;
     bool terminated_ = false;
     bool enBoucle_ = false;  // inside Run's exec()
 };

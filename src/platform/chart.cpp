@@ -14,6 +14,7 @@
 
 #include "core/exceptions.h"
 #include "core/nombres.h"
+#include "platform/garde.h"
 
 namespace {
 
@@ -630,15 +631,17 @@ void TChart::draw(QPainter& painter, const QRect& rectangle) {
 }
 
 void TChart::paintEvent(QPaintEvent*) {
-    ++nombreDessins_;
-    QPainter painter(this);
-    draw(painter, rect());
-    if (d_->glisser == Glisser::Zoom) {
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRect(d_->depart, d_->courant).normalized());
-    }
+    Garder([&] {
+        ++nombreDessins_;
+        QPainter painter(this);
+        draw(painter, rect());
+        if (d_->glisser == Glisser::Zoom) {
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(QRect(d_->depart, d_->courant).normalized());
+        }
+    });
 }
 
 void TChart::resizeEvent(QResizeEvent* event) {
@@ -647,76 +650,84 @@ void TChart::resizeEvent(QResizeEvent* event) {
 }
 
 void TChart::mousePressEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
-    const bool dansZone = ChartRect().contains(p);
-    if (event->button() == Qt::LeftButton && AllowZoom && dansZone) {
-        d_->glisser = Glisser::Zoom;
-        d_->depart = d_->courant = p;
-        setCursor(Qt::ArrowCursor);
-        update();
-    } else if (event->button() == Qt::RightButton && AllowPanning != pmNone && dansZone) {
-        d_->glisser = Glisser::Deplacement;
-        d_->courant = p;
-        setCursor(Qt::ArrowCursor);
-    }
+    Garder([&] {
+        const QPoint p = event->position().toPoint();
+        const bool dansZone = ChartRect().contains(p);
+        if (event->button() == Qt::LeftButton && AllowZoom && dansZone) {
+            d_->glisser = Glisser::Zoom;
+            d_->depart = d_->courant = p;
+            setCursor(Qt::ArrowCursor);
+            update();
+        } else if (event->button() == Qt::RightButton && AllowPanning != pmNone && dansZone) {
+            d_->glisser = Glisser::Deplacement;
+            d_->courant = p;
+            setCursor(Qt::ArrowCursor);
+        }
+    });
 }
 
 void TChart::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
-    switch (d_->glisser) {
-    case Glisser::Zoom:
-        d_->courant = p;
-        update();
-        break;
-    case Glisser::Deplacement:
-        if (!ChartRect().contains(p)) {
-            d_->glisser = Glisser::Aucun;
-            d_->retablirCroix = true;
-        } else if (p != d_->courant) {
-            const QPoint depuis = d_->courant;
+    Garder([&] {
+        const QPoint p = event->position().toPoint();
+        switch (d_->glisser) {
+        case Glisser::Zoom:
             d_->courant = p;
-            Deplacer(depuis, p);
+            update();
+            break;
+        case Glisser::Deplacement:
+            if (!ChartRect().contains(p)) {
+                d_->glisser = Glisser::Aucun;
+                d_->retablirCroix = true;
+            } else if (p != d_->courant) {
+                const QPoint depuis = d_->courant;
+                d_->courant = p;
+                Deplacer(depuis, p);
+            }
+            break;
+        case Glisser::Aucun:
+            if (d_->retablirCroix) {
+                d_->retablirCroix = false;
+                setCursor(Qt::CrossCursor);
+            }
+            break;
         }
-        break;
-    case Glisser::Aucun:
-        if (d_->retablirCroix) {
-            d_->retablirCroix = false;
-            setCursor(Qt::CrossCursor);
+        if (OnMouseMove) {
+            OnMouseMove(p.x(), p.y());
         }
-        break;
-    }
-    if (OnMouseMove) {
-        OnMouseMove(p.x(), p.y());
-    }
+    });
 }
 
 void TChart::mouseReleaseEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
-    if (d_->glisser == Glisser::Zoom && event->button() == Qt::LeftButton) {
-        d_->glisser = Glisser::Aucun;
-        d_->retablirCroix = true;
-        update();
-        const int dx = p.x() - d_->depart.x();
-        const int dy = p.y() - d_->depart.y();
-        if (std::abs(dx) > SeuilZoom && std::abs(dy) > SeuilZoom) {
-            if (dx > 0 && dy > 0) {
-                Zoomer(d_->depart, p);
-            } else {
-                UndoZoom();
+    Garder([&] {
+        const QPoint p = event->position().toPoint();
+        if (d_->glisser == Glisser::Zoom && event->button() == Qt::LeftButton) {
+            d_->glisser = Glisser::Aucun;
+            d_->retablirCroix = true;
+            update();
+            const int dx = p.x() - d_->depart.x();
+            const int dy = p.y() - d_->depart.y();
+            if (std::abs(dx) > SeuilZoom && std::abs(dy) > SeuilZoom) {
+                if (dx > 0 && dy > 0) {
+                    Zoomer(d_->depart, p);
+                } else {
+                    UndoZoom();
+                }
             }
+        } else if (d_->glisser == Glisser::Deplacement) {
+            d_->glisser = Glisser::Aucun;
+            d_->retablirCroix = true;
         }
-    } else if (d_->glisser == Glisser::Deplacement) {
-        d_->glisser = Glisser::Aucun;
-        d_->retablirCroix = true;
-    }
+    });
 }
 
 void TChart::mouseDoubleClickEvent(QMouseEvent* event) {
-    // The second press of a double-click starts a rubber band like any press.
-    mousePressEvent(event);
-    if (event->button() == Qt::LeftButton && OnDblClick) {
-        OnDblClick();
-    }
+    Garder([&] {
+        // The second press of a double-click starts a rubber band like any press.
+        mousePressEvent(event);
+        if (event->button() == Qt::LeftButton && OnDblClick) {
+            OnDblClick();
+        }
+    });
 }
 
 void TChart::Zoomer(QPoint depart, QPoint arrivee) {

@@ -8,9 +8,7 @@
 #include <QScreen>
 #include <QWindow>
 
-#include "platform/application.h"
-#include "platform/form.h"
-#include "platform/printer.h"
+#include "platform/contexte.h"
 
 namespace {
 
@@ -18,8 +16,6 @@ RepondeurBoite& Repondeur() {
     static RepondeurBoite repondeur;
     return repondeur;
 }
-
-QString TitreApplication() { return Application ? Application->Title() : QString(); }
 
 // A box of our own buttons, so that their texts stay French whatever the
 // system language.
@@ -63,14 +59,9 @@ ReponseBoite BoiteReelle(const DemandeBoite& demande) {
 }  // namespace
 
 void DevantLesFenetresAuPremierPlan(QWidget& boite) {
-    // Transient for the window it answers (the active one, else the main
-    // window), so that the window manager never stacks that window above it.
     // Only the native window gets the link: a parent widget would pass on its
     // disabled state to the box.
-    auto convient = [&boite](QWidget* w) { return w != nullptr && w != &boite && w->isVisible(); };
-    QWidget* proprietaire = QApplication::activeWindow();
-    if (!convient(proprietaire)) proprietaire = Application ? Application->MainForm() : nullptr;
-    if (convient(proprietaire)) {
+    if (QWidget* proprietaire = Contexte::FenetreRepondue(&boite)) {
         boite.winId();
         proprietaire->winId();
         boite.windowHandle()->setTransientParent(proprietaire->windowHandle());
@@ -96,12 +87,14 @@ ReponseBoite AfficherBoite(const DemandeBoite& demande) {
         RepondeurBoite repondeur = Repondeur();  // it may replace itself while answering
         return repondeur(demande);
     }
-    if (demande.type == TypeBoite::DialogueImpression) return MontrerDialogueImpression();
+    if (demande.type == TypeBoite::DialogueImpression) {
+        return demande.boiteReelle ? demande.boiteReelle() : ReponseBoite::Annuler;
+    }
     return BoiteReelle(demande);
 }
 
 void ShowMessage(const QString& texte) {
-    AfficherBoite({TypeBoite::Message, TitreApplication(), texte});
+    AfficherBoite({TypeBoite::Message, Contexte::Titre(), texte});
 }
 
 bool Confirmer(const QString& question) {

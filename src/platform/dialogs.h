@@ -21,6 +21,8 @@ struct DemandeBoite {
     TypeBoite type;
     QString titre;  // caption
     QString texte;  // message (empty for the print dialog)
+    // The real print dialog, brought by its caller: the seam knows no printer.
+    std::function<ReponseBoite()> boiteReelle = {};
 };
 
 using RepondeurBoite = std::function<ReponseBoite(const DemandeBoite&)>;
@@ -36,10 +38,11 @@ ReponseBoite AfficherBoite(const DemandeBoite& demande);
 // A box opened while a window that stays in front is shown (an open help
 // viewer) would open behind it, out of sight while it holds the program: the
 // box then stays in front as well. It is also made transient for the window
-// it answers, so that this window is never raised above it.
+// it answers (the active one, else the main window), so that this window is
+// never raised above it.
 void DevantLesFenetresAuPremierPlan(QWidget& boite);
 
-// The plain message box of the application.
+// The plain message box of the application, its title as caption.
 void ShowMessage(const QString& texte);
 // The close confirmation: true for "OK", false for "Annuler", Escape or the box's own close.
 bool Confirmer(const QString& question);

@@ -14,6 +14,7 @@
 
 #include "core/exceptions.h"
 #include "platform/application.h"
+#include "platform/garde.h"
 
 namespace {
 
@@ -30,14 +31,6 @@ std::optional<QRect>& ZoneImposee() {
 QRect EcranReel() {
     QScreen* ecran = QGuiApplication::primaryScreen();
     return ecran ? ecran->geometry() : QRect(0, 0, 1024, 768);
-}
-
-void Signaler(const std::exception& e) {
-    if (Application) Application->ShowException(e);
-}
-
-void SignalerInconnue() {
-    if (Application) Application->ShowException(QStringLiteral("Erreur inconnue"));
 }
 
 }  // namespace
@@ -108,13 +101,7 @@ TForm::~TForm() {
 void TForm::setVisible(bool visible) {
     const bool montrer = visible && !isVisible();
     if (montrer) {
-        try {
-            FormShow();
-        } catch (const std::exception& e) {
-            Signaler(e);
-        } catch (...) {
-            SignalerInconnue();
-        }
+        Garder([this] { FormShow(); });
         PlacerPremiereFois();
     }
     QMainWindow::setVisible(visible);
@@ -204,23 +191,14 @@ void TForm::SetModalResult(int resultat) {
 
 bool TForm::FermerSiPermis() {
     bool permis = true;
-    try {
+    bool reussi = false;
+    Garder([&] {
         FormCloseQuery(permis);
-    } catch (const std::exception& e) {
-        Signaler(e);
-        permis = false;
-    } catch (...) {
-        SignalerInconnue();
-        permis = false;
-    }
-    if (!permis) return false;
-    try {
-        FormClose();
-    } catch (const std::exception& e) {
-        Signaler(e);
-    } catch (...) {
-        SignalerInconnue();
-    }
+        reussi = true;
+    });
+    // A close query that fails keeps the window open.
+    if (!reussi || !permis) return false;
+    Garder([this] { FormClose(); });
     hide();
     if (Application && Application->MainForm() == this) Application->Terminate();
     return true;

@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 
 #include <algorithm>
+#include "platform/garde.h"
 
 TGauge::TGauge(TGaugeKind kind, QWidget* parent) : QWidget(parent), kind_(kind) {}
 
@@ -81,8 +82,10 @@ void TGauge::draw(QPainter& painter, const QRect& rectangle) const {
 }
 
 void TGauge::paintEvent(QPaintEvent* event) {
-    (void)event;
-    ++nombreDessins_;
-    QPainter painter(this);
-    draw(painter, rect());
+    Garder([&] {
+        (void)event;
+        ++nombreDessins_;
+        QPainter painter(this);
+        draw(painter, rect());
+    });
 }

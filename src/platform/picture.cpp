@@ -16,6 +16,7 @@
 #include <jerror.h>
 
 #include "core/exceptions.h"
+#include "platform/garde.h"
 
 // Everything that calls libjpeg lives in the plain functions below: libjpeg
 // reports a fatal error by calling error_exit, which must not return, and a C++
@@ -331,8 +332,10 @@ void TImage::draw(QPainter& painter, const QRect& zone) const {
 QSize TImage::sizeHint() const { return {picture_.Width(), picture_.Height()}; }
 
 void TImage::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    draw(painter, rect());
+    Garder([&] {
+        QPainter painter(this);
+        draw(painter, rect());
+    });
 }
 
 void TImage::ImageChangee() {

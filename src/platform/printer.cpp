@@ -266,7 +266,10 @@ ReponseBoite MontrerDialogueImpression() {
 bool TPrintDialog::Execute() {
     TPrinter* imprimante = Printer();
     if (!imprimante->ImprimanteDisponible()) throw EPrinter(Messages::AucuneImprimante);
-    if (AfficherBoite({TypeBoite::DialogueImpression, QString(), QString()}) != ReponseBoite::OK) return false;
+    if (AfficherBoite({TypeBoite::DialogueImpression, QString(), QString(), MontrerDialogueImpression}) !=
+        ReponseBoite::OK) {
+        return false;
+    }
     if (imprimante->Printing()) throw EPrinter(Messages::ImpressionEnCours);
     return true;
 }

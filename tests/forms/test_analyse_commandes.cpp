@@ -155,6 +155,20 @@ TEST_F(CommandesAnalyse, RefusSousFormeDAxisException) {
     VerifierTout(F(11.25, 15.625), F(11.25, 15.625), F(11.25, 15.625));
 }
 
+// The menu commands are connected through the guard: triggered without the
+// application's event handling around them, a refusal still stops in its box.
+TEST_F(CommandesAnalyse, CommandeRefuseeSArreteDansSaBoite) {
+    Executer("GG+");
+    EXPECT_NO_THROW(fenetre->ZoomH1->trigger());
+    EXPECT_EQ(Erreurs(), std::vector<QString>{RefusMaximum});
+
+    JournalBoites::Instance().Vider();
+    Executer("I");
+    for (int i = 0; i < 1019; ++i) fenetre->ZoomH2Click();
+    EXPECT_NO_THROW(fenetre->ZoomH2->trigger());
+    EXPECT_EQ(Erreurs(), std::vector<QString>{"Débordement en virgule flottante."});
+}
+
 // "Image initiale" passes through ±200000: a window starting after that is refused at the first store.
 TEST_F(CommandesAnalyse, ImageInitialeRefuseeAuDelaDe200000s) {
     for (TChart* graphe : fenetre->Graphes()) graphe->BottomAxis().SetMinMax(200001, 300000);

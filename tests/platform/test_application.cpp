@@ -37,10 +37,11 @@ TEST_P(TitreApplication, NomDuFichierCoupeAuPremierPointEtEnMinuscules) {
 INSTANTIATE_TEST_SUITE_P(
     Noms, TitreApplication,
     ::testing::Values(CasTitre{"DossierEnleve", "/x/Asservissement", "Asservissement"},
-                      CasTitre{"PremiereLettreEnMajuscule", "/x/asservissement", "Asservissement"},
+                      CasTitre{"PremiereLettreTelleQuelle", "/x/asservissement", "asservissement"},
+                      CasTitre{"PremiereMinusculeLaSuiteBaissee", "/x/aSSERV", "asserv"},
                       CasTitre{"MajusculesEtExtension", "ASSERV.bin", "Asserv"},
                       CasTitre{"PremierPointSeulement", "/opt/Mon.Programme.exe", "Mon"},
-                      CasTitre{"LaSuiteEnMinuscules", "/usr/bin/moteurCC", "Moteurcc"},
+                      CasTitre{"LaSuiteEnMinuscules", "/usr/bin/moteurCC", "moteurcc"},
                       CasTitre{"PointDansLeDossierSansEffet", "/a.b/Simul", "Simul"},
                       CasTitre{"LettresAccentuees", "/x/ÉCOLE.exe", "École"},
                       CasTitre{"NomCommencantParUnPoint", "/x/.cache", ""}),
