@@ -24,15 +24,47 @@ QString Script() {
     return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../support/cups-prive.sh";
 }
 
-QString DossierDeConstruction() {
-    const QString binaire = qEnvironmentVariable("ASSERV_BINARY_DIR");
-    return binaire.isEmpty() ? QDir::currentPath() : binaire;
+// As root, cupsd runs the filters and writes the job's output as lp, which
+// cannot walk through a folder closed to others: a checkout in /root or in a
+// mktemp -d folder would leave the job pending forever. So the spooler lives in
+// a fresh folder under a temporary folder whose every ancestor others can enter.
+bool OuvertAuxAutres(const QString& chemin) {
+    const QString reel = QFileInfo(chemin).canonicalFilePath();
+    if (reel.isEmpty()) return false;
+    for (QDir d(reel);;) {
+        if (!(QFileInfo(d.path()).permissions() & QFileDevice::ExeOther)) return false;
+        if (!d.cdUp()) return true;
+    }
 }
 
-// Stops the private spooler however the test ends.
+QString BaseTemporaire() {
+    for (const QString& base : {QDir::tempPath(), QStringLiteral("/tmp")}) {
+        if (OuvertAuxAutres(base)) return base;
+    }
+    return {};
+}
+
+// Error lines the spooler logged about a job: a job that fails there stays
+// pending, so waiting for it to complete would only run out the clock.
+QString ErreursDeTravail(const QString& dossier) {
+    QFile journal(dossier + "/log/error_log");
+    if (!journal.open(QIODevice::ReadOnly)) return {};
+    QStringList erreurs;
+    for (const QString& ligne : QString::fromUtf8(journal.readAll()).split('\n')) {
+        if (ligne.startsWith("E ") && ligne.contains("[Job ")) erreurs << ligne;
+    }
+    return erreurs.join('\n');
+}
+
+// Stops the private spooler, then removes its folder, however the test ends.
 struct Spouleur {
     QString dossier;
-    ~Spouleur() { Executer("bash", {Script(), "arreter", dossier}); }
+    ~Spouleur() {
+        Executer("bash", {Script(), "arreter", dossier});
+        if (!QDir(dossier).removeRecursively()) {
+            ADD_FAILURE() << "the spooler's folder is left behind: " << dossier.toStdString();
+        }
+    }
 };
 
 // Inside the child: the layer prints one job on the private queue, then begins
@@ -67,18 +99,34 @@ TEST(FileDImpression, TravailImprimeParUnSpouleurPrive) {
         ImprimerSurLaFile();
         return;
     }
-    const QString cupsd = QStandardPaths::findExecutable("cupsd", {"/usr/sbin", "/sbin", "/usr/local/sbin"});
-    const QString lpadmin = QStandardPaths::findExecutable("lpadmin", {"/usr/sbin", "/sbin", "/usr/local/sbin"});
-    if (cupsd.isEmpty() || lpadmin.isEmpty()) {
-        GTEST_SKIP() << "cupsd or lpadmin is not installed: no private print spooler can run here";
+    const QStringList sbin{"/usr/sbin", "/sbin", "/usr/local/sbin"};
+    for (const char* outil : {"cupsd", "lpadmin"}) {
+        if (QStandardPaths::findExecutable(outil, sbin).isEmpty()) {
+            GTEST_SKIP() << outil << " is not installed: no private print spooler can run here";
+        }
+    }
+    for (const char* outil : {"lpstat", "pdftotext"}) {
+        if (QStandardPaths::findExecutable(outil).isEmpty()) {
+            GTEST_SKIP() << outil << " is not installed: the printed job cannot be read back";
+        }
+    }
+    const QString base = BaseTemporaire();
+    if (base.isEmpty()) {
+        GTEST_SKIP() << "no temporary folder the filter user can reach (" << QDir::tempPath().toStdString()
+                     << " and /tmp have an ancestor closed to others)";
     }
 
-    QTemporaryDir dossier(DossierDeConstruction() + "/cups-prive-XXXXXX");
-    ASSERT_TRUE(dossier.isValid());
+    // mkdtemp makes it 0700; the script opens it (0755) to the filter user.
+    QTemporaryDir dossier(base + "/asserv-cups-XXXXXX");
+    ASSERT_TRUE(dossier.isValid()) << dossier.errorString().toStdString();
+    dossier.setAutoRemove(false);
+    const Spouleur spouleur{dossier.path()};
     const QString sortie = dossier.filePath("sortie/page.pdf");
     const QString socket = dossier.filePath("cups.sock");
-    Spouleur spouleur{dossier.path()};
     const auto demarrage = Executer("bash", {Script(), "demarrer", dossier.path(), NomFile, sortie});
+    if (demarrage.code == 77) {
+        GTEST_SKIP() << "the private print spooler would not start here:\n" << demarrage.sortie.toStdString();
+    }
     ASSERT_EQ(demarrage.code, 0) << demarrage.sortie.toStdString();
 
     QProcessEnvironment env;
@@ -91,12 +139,16 @@ TEST(FileDImpression, TravailImprimeParUnSpouleurPrive) {
     QElapsedTimer chrono;
     chrono.start();
     QString termines;
+    QString erreurs;
     while (chrono.elapsed() < 30000) {
         termines = Executer("lpstat", {"-W", "completed", "-o", NomFile}, env).sortie;
         if (termines.contains(QString(NomFile) + "-1")) break;
+        erreurs = ErreursDeTravail(dossier.path());
+        if (!erreurs.isEmpty()) break;
         QThread::msleep(100);
     }
-    ASSERT_TRUE(termines.contains(QString(NomFile) + "-1")) << termines.toStdString();
+    ASSERT_TRUE(termines.contains(QString(NomFile) + "-1"))
+        << "completed: " << termines.toStdString() << "\nspooler errors:\n" << erreurs.toStdString();
 
     const QString tous = Executer("lpstat", {"-W", "all", "-o", NomFile}, env).sortie;
     EXPECT_EQ(tous.trimmed().split('\n').size(), 1) << "the abandoned job never reached the queue:\n"

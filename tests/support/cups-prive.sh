@@ -6,6 +6,9 @@
 #                                                (périphérique file: vers SORTIE)
 #   cups-prive.sh arreter DOSSIER                arrête ce cupsd
 # Le socket est DOSSIER/cups.sock : CUPS_SERVER=DOSSIER/cups.sock pour l'atteindre.
+# DOSSIER et SORTIE doivent être atteignables par l'utilisateur des filtres (lp
+# en root) : aucun de leurs parents ne doit être fermé aux autres (0700).
+# Code 77 : cupsd refuse de démarrer ici ; l'appelant peut sauter le test.
 set -euo pipefail
 
 action=${1:?action}
@@ -83,15 +86,23 @@ CONF
     >"$dossier/log/cupsd.out" 2>&1 &
   echo $! > "$dossier/cupsd.pid"
   export CUPS_SERVER="$dossier/cups.sock"
+  pret=
   for _ in $(seq 100); do
-    [ -S "$dossier/cups.sock" ] && lpstat -r >/dev/null 2>&1 && break
+    if [ -S "$dossier/cups.sock" ] && lpstat -r >/dev/null 2>&1; then pret=1; break; fi
     if ! kill -0 "$(cat "$dossier/cupsd.pid")" 2>/dev/null; then
       echo "cupsd s'est arrêté :" >&2
       cat "$dossier/log/cupsd.out" "$dossier/log/error_log" >&2 2>/dev/null || true
-      exit 1
+      rm -f "$dossier/cupsd.pid"
+      exit 77
     fi
     sleep 0.1
   done
+  if [ -z "$pret" ]; then
+    echo "cupsd ne répond pas sur $dossier/cups.sock après 10 s :" >&2
+    cat "$dossier/log/cupsd.out" "$dossier/log/error_log" >&2 2>/dev/null || true
+    arreter
+    exit 77
+  fi
   # Une file dont le seul filtre recopie le PDF : le travail arrive tel quel
   # dans SORTIE (une file brute sans filtre n'écrirait rien sur un périphérique file:).
   cat > "$dossier/conf/essai.ppd" <<'PPD'
