@@ -11,7 +11,10 @@
 // or a value beyond the 80-bit range, throws EConvertError with
 // "'<text>' n'est pas une valeur en virgule flottante correcte". "1." and ".5"
 // are numbers, a lone "." or an exponent letter without digits is not; a value
-// too small for the format reads as 0 or a denormal. Correctly rounded.
+// too small for the format reads as 0 or a denormal. The conversion is the C
+// library's strtold, correctly rounded for every text an edit box is likely to
+// hold; for texts of thousands of digits just below the smallest normal value
+// it can come out one unit in the last place low.
 Extended LireFlottant(const std::string& texte);
 
 // Fixed notation with exactly `decimales` decimals: the value written to 18

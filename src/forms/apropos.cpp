@@ -76,8 +76,8 @@ TAboutBox::TAboutBox() {
 
     ProductName = Etiquette(Panel1, 88, 16, QStringLiteral("Simulateur boucle d'asservissement."));
     Version = Etiquette(Panel1, 88, 40, QStringLiteral("Version 1.1"));
-    Credit = Etiquette(Panel1, 8, 80, QStringLiteral("Logiciel pédagogique d'automatique"));
-    Comments = Etiquette(Panel1, 8, 104, QStringLiteral("contact : votre professeur"));
+    Credit = Etiquette(Panel1, 8, 80, QStringLiteral("par Ludvarek (Lycée Tilmoz2, Quenvaloir)"));
+    Comments = Etiquette(Panel1, 8, 104, QStringLiteral("contact\u00A0: votre professeur"));
     Comments->setWordWrap(true);
     Comments->setFixedWidth(132);
     Comments->setFixedHeight(Comments->heightForWidth(132));
