@@ -101,8 +101,11 @@ TEST_F(Application_, ShowExceptionPasseParLaBoiteErreurSousLeTitre) {
     EXPECT_FALSE(Application->Title().isEmpty());
 }
 
-// A click handler that throws: the error is reported in a box and the event
-// loop goes on, so a later click still runs its handler.
+// The last net: a click handler connected without the guard throws through
+// Qt's frames, the error is still reported in a box and the event loop goes
+// on, so a later click still runs its handler. Qt is not exception-safe and
+// that unwinding leaks its event objects, so the test runs in a process of
+// its own without leak detection; the program's handlers all use the guard.
 struct CasLanceur {
     const char* nom;
     void (*lancer)();
@@ -118,6 +121,15 @@ protected:
 };
 
 TEST_P(ErreurDansUnGestionnaire, SignaleeEtLaBoucleContinue) {
+    if (!EnSousProcessus()) {
+        QProcessEnvironment env;
+        const QString options = qEnvironmentVariable("ASAN_OPTIONS");
+        env.insert("ASAN_OPTIONS", options + (options.isEmpty() ? "" : ":") + "detect_leaks=0");
+        const auto r = RelancerCeTest(env);
+        EXPECT_EQ(r.code, 0) << r.sortie.toStdString();
+        EXPECT_TRUE(r.sortie.contains("[  PASSED  ] 1 test")) << r.sortie.toStdString();
+        return;
+    }
     QPushButton fautif("fautif");
     QPushButton sain("sain");
     int clicsSains = 0;
