@@ -12,12 +12,15 @@
 #include <QString>
 #include <QTextOption>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
 #include <jpeglib.h>
+
+#include "core/simulation.h"
 
 namespace {
 
@@ -31,10 +34,15 @@ const QColor Autre(0, 140, 70);
 const QColor Note(120, 60, 0);
 const QColor Fond(240, 245, 252);
 
-// French typography: a no-break space before ":" and "%" keeps them on their line.
+// French typography: no-break spaces before : ; ! ? and %, inside « », and
+// around "=" so that a setting such as "Kd = 0,4" stays on one line.
 QString Fr(QString texte) {
-    texte.replace(QStringLiteral(" :"), QStringLiteral("\u00A0:"));
-    texte.replace(QStringLiteral(" %"), QStringLiteral("\u00A0%"));
+    for (const char* signe : {" :", " ;", " !", " ?", " %", " »"}) {
+        const QString avant = QString::fromUtf8(signe);
+        texte.replace(avant, QStringLiteral("\u00A0") + avant.mid(1));
+    }
+    texte.replace(QStringLiteral("« "), QStringLiteral("«\u00A0"));
+    texte.replace(QStringLiteral(" = "), QStringLiteral("\u00A0=\u00A0"));
     return texte;
 }
 
@@ -105,8 +113,8 @@ private:
     QPainter& p_;
 };
 
-// A small response plot: the setpoint step and one or more responses, over an
-// arbitrary time span (the shapes matter, not the figures).
+// A small response plot: the setpoint step and one or more responses, time in
+// seconds; no scale is printed (the shapes matter, not the figures).
 struct Reponse {
     std::function<double(double)> f;
     QColor couleur;
@@ -244,24 +252,86 @@ private:
     QRect zone_;
 };
 
-// Responses of the usual models, started at t = 0.
-double PremierOrdre(double t, double gain, double tau) { return gain * (1.0 - std::exp(-t / tau)); }
+// ---- Runs of the program's own model: medium inertia, step setpoint. The
+// curves and every figure printed come from these runs.
 
-double SecondOrdre(double t, double gain, double zeta, double omega) {
-    if (zeta >= 1.0) {
-        // Two equal poles: aperiodic.
-        return gain * (1.0 - (1.0 + omega * t) * std::exp(-omega * t));
+constexpr int TeMs = 50;                      // the step the program uses (Attente + 5)
+constexpr double Periode = TeMs / 1000.0;     // s
+constexpr Extended Echelon = 5;               // V, the amplitude the program proposes
+
+struct Reglage {
+    const char* type;  // "vitesse" or "position"
+    Extended kp = 0, ki = 0, kd = 0;
+    bool ouverte = false;
+};
+
+// The feedback from the first step at the new setpoint on, as a fraction of
+// the step, one value per period.
+std::vector<double> Essai(const Reglage& r, double duree = 60) {
+    Simulateur s;
+    s.TypeRegulation = r.type;
+    s.Boucle = r.ouverte ? "Ouv" : "fermée";
+    s.Inertie = "moyenne";
+    s.Te = TeMs;
+    s.Kp = r.kp;
+    s.Ki = r.ki;
+    s.Kd = r.kd;
+    s.FormeConsigne = "echelon";
+    s.AmplitudeEchelon = Echelon;
+    s.InitialiserPas();
+    std::vector<double> y;
+    const auto n = static_cast<std::size_t>(duree / Periode);
+    while (y.size() < n) {
+        s.CalculerConsigne();
+        s.SimulerPas();
+        if (s.Consigne == Echelon) y.push_back(static_cast<double>(s.Retour / Echelon));
     }
-    const double wd = omega * std::sqrt(1.0 - zeta * zeta);
-    const double phi = std::acos(zeta);
-    return gain * (1.0 - std::exp(-zeta * omega * t) / std::sqrt(1.0 - zeta * zeta) * std::sin(wd * t + phi));
+    return y;
 }
 
-double PicSecondOrdre(double gain, double zeta) {
-    return gain * (1.0 + std::exp(-M_PI * zeta / std::sqrt(1.0 - zeta * zeta)));
+// The run between its samples, for the plots.
+std::function<double(double)> Courbe(const std::vector<double>& y) {
+    return [y](double t) {
+        const double k = t / Periode;
+        const auto i = static_cast<std::size_t>(k);
+        if (i + 1 >= y.size()) return y.back();
+        return y[i] + (y[i + 1] - y[i]) * (k - static_cast<double>(i));
+    };
 }
 
-double InstantPic(double zeta, double omega) { return M_PI / (omega * std::sqrt(1.0 - zeta * zeta)); }
+struct Sommet {
+    double t, v;
+};
+
+Sommet Pic(const std::vector<double>& y) {
+    const auto i = static_cast<std::size_t>(std::max_element(y.begin(), y.end()) - y.begin());
+    return {static_cast<double>(i) * Periode, y[i]};
+}
+
+// Overshoot above the final value, in %; the runs are long enough to have settled.
+double Depassement(const std::vector<double>& y) { return (Pic(y).v - y.back()) / y.back() * 100; }
+
+// First instant at which the run reaches the given fraction of its final value.
+double Atteint(const std::vector<double>& y, double fraction) {
+    for (std::size_t i = 0; i < y.size(); ++i) {
+        if (y[i] >= fraction * y.back()) return static_cast<double>(i) * Periode;
+    }
+    return static_cast<double>(y.size()) * Periode;
+}
+
+// French decimals; to a tenth below 10 %, whole above.
+QString Pourcent(double p) {
+    return QString::number(p, 'f', p < 9.95 ? 1 : 0).replace(QLatin1Char('.'), QLatin1Char(',')) + QStringLiteral(" %");
+}
+
+// A claim of the text that the runs must bear out; the generator fails otherwise.
+bool Coherent = true;
+void Verifier(bool vrai, const char* affirmation) {
+    if (!vrai) {
+        std::fprintf(stderr, "démenti par le modèle : %s\n", affirmation);
+        Coherent = false;
+    }
+}
 
 void Resume(Page& page, const std::vector<QString>& lignes) {
     QPainter& p = page.Peintre();
@@ -277,6 +347,10 @@ void Resume(Page& page, const std::vector<QString>& lignes) {
     page.y += 16;
 }
 
+const QString NoteCourbes = QStringLiteral(
+    "Les courbes sont des essais du logiciel (inertie moyenne, consigne en échelon) ; "
+    "leurs réglages figurent dans les légendes.");
+
 int DessinerStable(QPainter& p) {
     Page page(p);
     page.Bandeau(QStringLiteral("Méthode de réglage"), QStringLiteral("Système naturellement stable : régulation de vitesse"));
@@ -284,6 +358,7 @@ int DessinerStable(QPainter& p) {
         "Un système est naturellement stable quand, pour une commande constante, sa sortie se stabilise "
         "d'elle-même à une valeur finale. C'est le cas de la vitesse du moteur : on peut donc commencer "
         "par un essai en boucle ouverte."));
+    page.Paragraphe(NoteCourbes, Police(13, false, true));
 
     page.Etape(1, QStringLiteral("Essai en boucle ouverte"));
     page.Paragraphe(QStringLiteral(
@@ -291,10 +366,14 @@ int DessinerStable(QPainter& p) {
         "l'essai (Début) et l'arrêter (Fin) quand la vitesse ne varie plus. Relever la valeur finale "
         "et le temps que met la vitesse pour l'atteindre."));
     {
-        Graphe g(page, QStringLiteral("vitesse"), 10, 1.45);
-        g.Tracer({{[](double t) { return PremierOrdre(t, 1.2, 1.3); }, Retour, QStringLiteral("vitesse")}});
-        g.Niveau(1.2, QStringLiteral("valeur finale"));
-        g.Etiquette(0.5 + 3 * 1.3, PremierOrdre(3 * 1.3, 1.2, 1.3), QStringLiteral("95 % de la valeur finale"), 26, 34);
+        const std::vector<double> ouverte = Essai({"vitesse", 0, 0, 0, true});
+        Verifier(Depassement(ouverte) < 0.05, "boucle ouverte : la vitesse se stabilise sans oscillation");
+        Verifier(std::fabs(ouverte.back() - 1) > 0.05, "boucle ouverte : la vitesse ne rejoint pas la consigne");
+        Graphe g(page, QStringLiteral("vitesse"), 4, 1.45);
+        g.Tracer({{Courbe(ouverte), Retour, QStringLiteral("vitesse")}}, 1.0, 0.2);
+        g.Niveau(ouverte.back(), QStringLiteral("valeur finale"));
+        const double t95 = Atteint(ouverte, 0.95);
+        g.Etiquette(0.2 + t95, Courbe(ouverte)(t95), QStringLiteral("95 % de la valeur finale"), 26, 34);
         g.Fin();
     }
     page.Paragraphe(QStringLiteral(
@@ -306,24 +385,29 @@ int DessinerStable(QPainter& p) {
         "Passer en boucle fermée avec Ki = 0 et Kd = 0. Commencer avec un Kp faible. La vitesse "
         "se stabilise en dessous de la consigne : il reste une erreur statique."));
     {
-        Graphe g(page, QStringLiteral("vitesse"), 10, 1.3);
-        const double fin = 0.55;
-        g.Tracer({{[=](double t) { return PremierOrdre(t, fin, 1.0); }, Retour, QStringLiteral("vitesse (Kp faible)")}});
-        g.Cote(8.6, fin, 1.0, QStringLiteral("erreur statique"), true);
+        const std::vector<double> faible = Essai({"vitesse", 0.2L});
+        Verifier(faible.back() < 0.95, "Kp seul : erreur statique");
+        Graphe g(page, QStringLiteral("vitesse"), 4, 1.3);
+        g.Tracer({{Courbe(faible), Retour, QStringLiteral("vitesse (Kp = 0,2)")}}, 1.0, 0.2);
+        g.Cote(3.45, faible.back(), 1.0, QStringLiteral("erreur statique"), true);
         g.Fin();
     }
 
     page.Etape(3, QStringLiteral("Augmenter Kp jusqu'à un léger dépassement"));
+    const std::vector<double> kp06 = Essai({"vitesse", 0.6L});
+    Verifier(kp06.back() > Essai({"vitesse", 0.2L}).back() && kp06.back() < 0.95,
+             "plus de Kp : erreur statique plus faible, non nulle");
     page.Paragraphe(QStringLiteral(
         "Augmenter Kp par petits pas en refaisant l'essai à chaque fois. La réponse devient plus "
         "rapide et l'erreur statique diminue, sans s'annuler. S'arrêter dès qu'apparaît un léger "
-        "dépassement (de l'ordre de 10 à 20 % au-dessus de la valeur finale)."));
+        "dépassement (de l'ordre de 10 à 20 % au-dessus de la valeur finale) : avec l'inertie "
+        "moyenne, vers Kp = 0,6, qui donne un dépassement de %1.").arg(Pourcent(Depassement(kp06))));
     {
-        Graphe g(page, QStringLiteral("vitesse"), 10, 1.3);
-        const double fin = 0.78, zeta = 0.5, w = 2.2;
-        g.Tracer({{[=](double t) { return SecondOrdre(t, fin, zeta, w); }, Retour, QStringLiteral("vitesse (Kp plus fort)")}});
-        g.Etiquette(0.5 + InstantPic(zeta, w), PicSecondOrdre(fin, zeta), QStringLiteral("léger dépassement"), 40, 34);
-        g.Cote(8.6, fin, 1.0, QStringLiteral("erreur statique réduite"), true);
+        Graphe g(page, QStringLiteral("vitesse"), 4, 1.3);
+        g.Tracer({{Courbe(kp06), Retour, QStringLiteral("vitesse (Kp = 0,6)")}}, 1.0, 0.2);
+        const Sommet s = Pic(kp06);
+        g.Etiquette(0.2 + s.t, s.v, QStringLiteral("léger dépassement"), 40, 28);
+        g.Cote(3.45, kp06.back(), 1.0, QStringLiteral("erreur statique réduite"), true);
         g.Fin();
     }
 
@@ -332,30 +416,44 @@ int DessinerStable(QPainter& p) {
         "Augmenter Ki progressivement à partir de 0 : l'erreur statique s'annule et la vitesse "
         "rejoint la consigne. Trop de Ki augmente le dépassement et fait osciller la vitesse : "
         "revenir alors à une valeur plus faible."));
+    const std::vector<double> ki15 = Essai({"vitesse", 0.6L, 1.5L});
     {
-        Graphe g(page, QStringLiteral("vitesse"), 10, 1.75);
-        g.Tracer({{[](double t) { return SecondOrdre(t, 1.0, 0.45, 2.0); }, Retour, QStringLiteral("vitesse (Kp et Ki)")},
-                  {[](double t) { return SecondOrdre(t, 1.0, 0.15, 2.0); }, Autre, QStringLiteral("Ki trop fort")}});
-        g.Etiquette(8.2, 1.0, QStringLiteral("erreur statique nulle"), -10, 28);
+        const std::vector<double> ki2 = Essai({"vitesse", 0.6L, 2});
+        Verifier(std::fabs(ki15.back() - 1) < 1e-3, "Ki annule l'erreur statique");
+        Verifier(Depassement(ki2) > Depassement(ki15), "trop de Ki augmente le dépassement");
+        Graphe g(page, QStringLiteral("vitesse"), 6, 1.45);
+        g.Tracer({{Courbe(ki15), Retour, QStringLiteral("Kp = 0,6 et Ki = 1,5")},
+                  {Courbe(ki2), Autre, QStringLiteral("Ki = 2 : trop fort")}}, 1.0, 0.3);
+        g.Etiquette(5.4, 1.0, QStringLiteral("erreur statique nulle"), -10, 28);
         g.Fin();
     }
 
-    page.Etape(5, QStringLiteral("Si besoin, ajouter l'action dérivée Kd"));
+    page.Etape(5, QStringLiteral("Si besoin, ajouter un peu d'action dérivée Kd"));
+    const std::vector<double> kd01 = Essai({"vitesse", 0.6L, 1.5L, 0.1L});
+    const std::vector<double> kd1 = Essai({"vitesse", 0.6L, 1.5L, 1});
+    Verifier(Depassement(kd01) < Depassement(ki15), "un peu de Kd réduit le dépassement");
+    Verifier(Depassement(kd1) > Depassement(kd01), "trop de Kd fait remonter le dépassement");
     page.Paragraphe(QStringLiteral(
         "Si le dépassement ou les oscillations restent trop importants, ajouter un peu de Kd pour "
-        "amortir la réponse. Un Kd trop grand rend la commande très sensible aux variations brusques "
-        "de l'erreur (au démarrage d'un échelon, par exemple) : l'augmenter avec prudence."));
+        "amortir la réponse, sans excès : au-delà d'un certain Kd, le dépassement remonte et la "
+        "vitesse met plus longtemps à se stabiliser. Un Kd grand rend aussi la commande très sensible "
+        "aux variations brusques de l'erreur (au démarrage d'un échelon, par exemple)."));
+    page.Paragraphe(QStringLiteral(
+        "Inertie moyenne, Kp = 0,6 et Ki = 1,5 : dépassement de %1 sans Kd, de %2 avec Kd = 0,1 "
+        "et de %3 avec Kd = 1.").arg(Pourcent(Depassement(ki15)), Pourcent(Depassement(kd01)),
+                                    Pourcent(Depassement(kd1))), Police(14, false, true));
     {
-        Graphe g(page, QStringLiteral("vitesse"), 10, 1.3);
-        g.Tracer({{[](double t) { return SecondOrdre(t, 1.0, 0.8, 2.3); }, Retour, QStringLiteral("vitesse (Kp, Ki et Kd)")}});
-        g.Etiquette(0.5 + 2.0, SecondOrdre(2.0, 1.0, 0.8, 2.3), QStringLiteral("réponse amortie"), 40, 34);
+        Graphe g(page, QStringLiteral("vitesse"), 6, 1.3);
+        g.Tracer({{Courbe(kd01), Retour, QStringLiteral("Kd = 0,1")},
+                  {Courbe(kd1), Autre, QStringLiteral("Kd = 1 : trop fort")}}, 1.0, 0.3);
+        g.Etiquette(0.3 + 3.5, Courbe(kd01)(3.5), QStringLiteral("réponse amortie"), 10, 34);
         g.Fin();
     }
 
     Resume(page, {
         QStringLiteral("Kp : réponse plus rapide et erreur statique plus faible, mais dépassement plus grand."),
         QStringLiteral("Ki : annule l'erreur statique, mais rend la réponse plus oscillante."),
-        QStringLiteral("Kd : amortit les oscillations, mais amplifie les variations brusques de l'erreur."),
+        QStringLiteral("Kd : un peu de Kd amortit la réponse ; trop de Kd la dégrade et rend la commande brutale."),
         QStringLiteral("Ne modifier qu'un réglage à la fois, puis refaire l'essai."),
         QStringLiteral("Plages : Kp de 0 à 2, Ki de 0 à 2 (1/seconde), Kd de 0 à 1 (seconde)."),
     });
@@ -369,6 +467,7 @@ int DessinerInstable(QPainter& p) {
         "Un système est naturellement instable quand, pour une commande constante, sa sortie ne se "
         "stabilise pas d'elle-même. C'est le cas de la position du moteur : tant que le moteur est "
         "alimenté, il tourne et sa position augmente (comportement intégrateur)."));
+    page.Paragraphe(NoteCourbes, Police(13, false, true));
 
     page.Etape(1, QStringLiteral("Constater le comportement en boucle ouverte"));
     page.Paragraphe(QStringLiteral(
@@ -376,13 +475,12 @@ int DessinerInstable(QPainter& p) {
         "augmente sans cesse, jusqu'à la butée : aucun réglage n'est possible ainsi. Le réglage se "
         "fait directement en boucle fermée."));
     {
-        Graphe g(page, QStringLiteral("position"), 10, 1.75);
-        g.Tracer({{[](double t) {
-                       const double tau = 0.8;
-                       return std::min(1.35, 0.2 * (t - tau + tau * std::exp(-t / tau)));
-                   },
-                   Retour, QStringLiteral("position")}});
-        g.Etiquette(9.0, 1.35, QStringLiteral("butée"), -16, -20);
+        const std::vector<double> ouverte = Essai({"position", 0, 0, 0, true}, 6);
+        const double butee = ouverte.back();
+        Verifier(butee > 1 && ouverte[ouverte.size() - 2] == butee, "boucle ouverte : la position monte jusqu'à la butée");
+        Graphe g(page, QStringLiteral("position"), 5, butee * 1.1);
+        g.Tracer({{Courbe(ouverte), Retour, QStringLiteral("position")}}, 1.0, 0.5);
+        g.Etiquette(4.5, butee, QStringLiteral("butée"), -16, 20);
         g.Fin();
     }
 
@@ -391,46 +489,70 @@ int DessinerInstable(QPainter& p) {
         "Passer en boucle fermée avec Ki = 0 et Kd = 0 et commencer avec un Kp faible : la position "
         "rejoint lentement la consigne. Augmenter Kp par petits pas : la réponse devient plus rapide "
         "mais dépasse la consigne et oscille de plus en plus."));
+    const std::vector<double> kp1 = Essai({"position", 1});
     {
+        const std::vector<double> faible = Essai({"position", 0.2L});
+        Verifier(Depassement(faible) < 0.05 && Depassement(kp1) > 20, "Kp faible : lent, sans dépassement ; Kp fort : oscillant");
+        Verifier(std::fabs(kp1.back() - 1) < 1e-3, "pas d'erreur statique sans Ki");
         Graphe g(page, QStringLiteral("position"), 10, 1.7);
-        g.Tracer({{[](double t) { return SecondOrdre(t, 1.0, 1.0, 0.9); }, Retour, QStringLiteral("Kp faible")},
-                  {[](double t) { return SecondOrdre(t, 1.0, 0.18, 2.4); }, Autre, QStringLiteral("Kp fort")}});
-        g.Etiquette(0.5 + InstantPic(0.18, 2.4), PicSecondOrdre(1.0, 0.18), QStringLiteral("oscillations"), 36, 4);
+        g.Tracer({{Courbe(faible), Retour, QStringLiteral("Kp = 0,2 (faible)")},
+                  {Courbe(kp1), Autre, QStringLiteral("Kp = 1 (fort)")}});
+        const Sommet s = Pic(kp1);
+        g.Etiquette(0.5 + s.t, s.v, QStringLiteral("oscillations"), 36, 4);
         g.Fin();
     }
     page.Paragraphe(QStringLiteral(
         "Le moteur intègre déjà : même sans Ki, il n'y a pas d'erreur statique pour une consigne "
         "en échelon."), Police(14, false, true));
 
-    page.Etape(3, QStringLiteral("Ajouter Kd pour amortir les oscillations"));
+    page.Etape(3, QStringLiteral("Ajouter Kd, mais sans excès"));
+    const std::vector<double> kd04 = Essai({"position", 1, 0, 0.4L});
+    const std::vector<double> kd1 = Essai({"position", 1, 0, 1});
+    Verifier(Depassement(kd04) < Depassement(kp1) && Depassement(kd1) > Depassement(kd04),
+             "Kp = 1 : le dépassement baisse jusqu'à Kd = 0,4 puis remonte");
     page.Paragraphe(QStringLiteral(
-        "Garder le Kp qui donne une réponse rapide et augmenter Kd jusqu'à ce que les oscillations "
-        "disparaissent, avec tout au plus un léger dépassement. On peut alors augmenter encore un peu "
-        "Kp, puis corriger à nouveau avec Kd."));
+        "Garder un Kp qui donne une réponse rapide (ici Kp = 1) et augmenter Kd par petits pas en "
+        "refaisant l'essai : le dépassement et les "
+        "oscillations diminuent d'abord. Au-delà d'un certain Kd, plus de Kd dégrade la réponse : le "
+        "dépassement remonte et les oscillations reviennent. Il y a donc un meilleur Kd : garder celui "
+        "qui donne le plus petit dépassement."));
+    page.Paragraphe(QStringLiteral(
+        "Inertie moyenne et Kp = 1 : dépassement de %1 sans Kd, de %2 avec Kd = 0,4 et de %3 avec Kd = 1.")
+                        .arg(Pourcent(Depassement(kp1)), Pourcent(Depassement(kd04)), Pourcent(Depassement(kd1))),
+                    Police(14, false, true));
     {
-        Graphe g(page, QStringLiteral("position"), 10, 1.45);
-        const double zeta = 0.62, w = 2.4;
-        g.Tracer({{[=](double t) { return SecondOrdre(t, 1.0, zeta, w); }, Retour, QStringLiteral("position (Kp et Kd)")}});
-        g.Etiquette(0.5 + InstantPic(zeta, w), PicSecondOrdre(1.0, zeta), QStringLiteral("léger dépassement"), 34, -8);
+        Graphe g(page, QStringLiteral("position"), 8, 1.5);
+        g.Tracer({{Courbe(kd04), Retour, QStringLiteral("Kp = 1 et Kd = 0,4")},
+                  {Courbe(kd1), Autre, QStringLiteral("Kd = 1 : trop fort")}});
         g.Fin();
     }
+    const std::vector<double> kp05 = Essai({"position", 0.5L, 0, 0.2L});
+    Verifier(Depassement(kp05) < 0.05, "Kp = 0,5 et Kd = 0,2 : sans dépassement");
+    page.Paragraphe(QStringLiteral(
+        "Si ce dépassement reste trop grand, diminuer Kp puis chercher de nouveau le meilleur Kd : "
+        "avec Kp = 0,5 et Kd = 0,2, la position rejoint la consigne sans la dépasser."));
 
     page.Etape(4, QStringLiteral("Peu ou pas d'action intégrale Ki"));
+    const std::vector<double> ki05 = Essai({"position", 0.5L, 0.5L, 0.2L});
+    Verifier(Depassement(ki05) > Depassement(kp05) + 10, "Ki : la réponse dépasse davantage");
     page.Paragraphe(QStringLiteral(
         "Laisser Ki à 0 en général. L'action intégrale ajoute une intégration de plus à la boucle : "
         "la réponse dépasse davantage et oscille plus longtemps. Si une petite erreur persiste, "
         "n'utiliser qu'un Ki très faible."));
+    page.Paragraphe(QStringLiteral("Inertie moyenne, Kp = 0,5 et Kd = 0,2 : aucun dépassement avec Ki = 0, %1 avec Ki = 0,5.")
+                        .arg(Pourcent(Depassement(ki05))),
+                    Police(14, false, true));
     {
         Graphe g(page, QStringLiteral("position"), 10, 1.7);
-        g.Tracer({{[](double t) { return SecondOrdre(t, 1.0, 0.62, 2.4); }, Retour, QStringLiteral("Ki = 0")},
-                  {[](double t) { return SecondOrdre(t, 1.0, 0.2, 1.8); }, Autre, QStringLiteral("Ki trop fort")}});
+        g.Tracer({{Courbe(kp05), Retour, QStringLiteral("Ki = 0")},
+                  {Courbe(ki05), Autre, QStringLiteral("Ki = 0,5 : trop fort")}});
         g.Fin();
     }
 
     Resume(page, {
-        QStringLiteral("Ne pas régler en boucle ouverte : la position ne s'y stabilise jamais."),
+        QStringLiteral("Ne pas régler en boucle ouverte : la position y monte jusqu'à la butée."),
         QStringLiteral("Kp : plus rapide, mais plus oscillant ; partir d'un Kp faible."),
-        QStringLiteral("Kd : indispensable pour amortir les oscillations."),
+        QStringLiteral("Kd : amortit les oscillations jusqu'à un meilleur réglage ; au-delà, plus de Kd dégrade la réponse."),
         QStringLiteral("Ki : inutile en général, le moteur intégrant déjà."),
         QStringLiteral("Ne modifier qu'un réglage à la fois, puis refaire l'essai."),
     });
@@ -493,5 +615,5 @@ int main(int argc, char** argv) {
     if (!dossier.exists() && !QDir().mkpath(dossier.path())) return 1;
     bool ok = Generer(DessinerStable, dossier.filePath(QStringLiteral("méthostable.jpg")));
     ok = Generer(DessinerInstable, dossier.filePath(QStringLiteral("méthoinstable.jpg"))) && ok;
-    return ok ? 0 : 1;
+    return ok && Coherent ? 0 : 1;
 }
