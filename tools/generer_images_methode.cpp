@@ -35,7 +35,7 @@ const QColor Note(120, 60, 0);
 const QColor Fond(240, 245, 252);
 
 // French typography: no-break spaces before : ; ! ? and %, inside « », and
-// around "=" so that a setting such as "Kd = 0,4" stays on one line.
+// around "=" so that a setting such as "Kd = 0.4" stays on one line.
 QString Fr(QString texte) {
     for (const char* signe : {" :", " ;", " !", " ?", " %", " »"}) {
         const QString avant = QString::fromUtf8(signe);
@@ -388,7 +388,7 @@ int DessinerStable(QPainter& p) {
         const std::vector<double> faible = Essai({"vitesse", 0.2L});
         Verifier(faible.back() < 0.95, "Kp seul : erreur statique");
         Graphe g(page, QStringLiteral("vitesse"), 4, 1.3);
-        g.Tracer({{Courbe(faible), Retour, QStringLiteral("vitesse (Kp = 0,2)")}}, 1.0, 0.2);
+        g.Tracer({{Courbe(faible), Retour, QStringLiteral("vitesse (Kp = 0.2)")}}, 1.0, 0.2);
         g.Cote(3.45, faible.back(), 1.0, QStringLiteral("erreur statique"), true);
         g.Fin();
     }
@@ -401,10 +401,10 @@ int DessinerStable(QPainter& p) {
         "Augmenter Kp par petits pas en refaisant l'essai à chaque fois. La réponse devient plus "
         "rapide et l'erreur statique diminue, sans s'annuler. S'arrêter dès qu'apparaît un léger "
         "dépassement (de l'ordre de 10 à 20 % au-dessus de la valeur finale) : avec l'inertie "
-        "moyenne, vers Kp = 0,6, qui donne un dépassement de %1.").arg(Pourcent(Depassement(kp06))));
+        "moyenne, vers Kp = 0.6, qui donne un dépassement de %1.").arg(Pourcent(Depassement(kp06))));
     {
         Graphe g(page, QStringLiteral("vitesse"), 4, 1.3);
-        g.Tracer({{Courbe(kp06), Retour, QStringLiteral("vitesse (Kp = 0,6)")}}, 1.0, 0.2);
+        g.Tracer({{Courbe(kp06), Retour, QStringLiteral("vitesse (Kp = 0.6)")}}, 1.0, 0.2);
         const Sommet s = Pic(kp06);
         g.Etiquette(0.2 + s.t, s.v, QStringLiteral("léger dépassement"), 40, 28);
         g.Cote(3.45, kp06.back(), 1.0, QStringLiteral("erreur statique réduite"), true);
@@ -422,7 +422,7 @@ int DessinerStable(QPainter& p) {
         Verifier(std::fabs(ki15.back() - 1) < 1e-3, "Ki annule l'erreur statique");
         Verifier(Depassement(ki2) > Depassement(ki15), "trop de Ki augmente le dépassement");
         Graphe g(page, QStringLiteral("vitesse"), 6, 1.45);
-        g.Tracer({{Courbe(ki15), Retour, QStringLiteral("Kp = 0,6 et Ki = 1,5")},
+        g.Tracer({{Courbe(ki15), Retour, QStringLiteral("Kp = 0.6 et Ki = 1.5")},
                   {Courbe(ki2), Autre, QStringLiteral("Ki = 2 : trop fort")}}, 1.0, 0.3);
         g.Etiquette(5.4, 1.0, QStringLiteral("erreur statique nulle"), -10, 28);
         g.Fin();
@@ -439,12 +439,12 @@ int DessinerStable(QPainter& p) {
         "vitesse met plus longtemps à se stabiliser. Un Kd grand rend aussi la commande très sensible "
         "aux variations brusques de l'erreur (au démarrage d'un échelon, par exemple)."));
     page.Paragraphe(QStringLiteral(
-        "Inertie moyenne, Kp = 0,6 et Ki = 1,5 : dépassement de %1 sans Kd, de %2 avec Kd = 0,1 "
+        "Inertie moyenne, Kp = 0.6 et Ki = 1.5 : dépassement de %1 sans Kd, de %2 avec Kd = 0.1 "
         "et de %3 avec Kd = 1.").arg(Pourcent(Depassement(ki15)), Pourcent(Depassement(kd01)),
                                     Pourcent(Depassement(kd1))), Police(14, false, true));
     {
         Graphe g(page, QStringLiteral("vitesse"), 6, 1.3);
-        g.Tracer({{Courbe(kd01), Retour, QStringLiteral("Kd = 0,1")},
+        g.Tracer({{Courbe(kd01), Retour, QStringLiteral("Kd = 0.1")},
                   {Courbe(kd1), Autre, QStringLiteral("Kd = 1 : trop fort")}}, 1.0, 0.3);
         g.Etiquette(0.3 + 3.5, Courbe(kd01)(3.5), QStringLiteral("réponse amortie"), 10, 34);
         g.Fin();
@@ -495,7 +495,7 @@ int DessinerInstable(QPainter& p) {
         Verifier(Depassement(faible) < 0.05 && Depassement(kp1) > 20, "Kp faible : lent, sans dépassement ; Kp fort : oscillant");
         Verifier(std::fabs(kp1.back() - 1) < 1e-3, "pas d'erreur statique sans Ki");
         Graphe g(page, QStringLiteral("position"), 10, 1.7);
-        g.Tracer({{Courbe(faible), Retour, QStringLiteral("Kp = 0,2 (faible)")},
+        g.Tracer({{Courbe(faible), Retour, QStringLiteral("Kp = 0.2 (faible)")},
                   {Courbe(kp1), Autre, QStringLiteral("Kp = 1 (fort)")}});
         const Sommet s = Pic(kp1);
         g.Etiquette(0.5 + s.t, s.v, QStringLiteral("oscillations"), 36, 4);
@@ -509,7 +509,7 @@ int DessinerInstable(QPainter& p) {
     const std::vector<double> kd04 = Essai({"position", 1, 0, 0.4L});
     const std::vector<double> kd1 = Essai({"position", 1, 0, 1});
     Verifier(Depassement(kd04) < Depassement(kp1) && Depassement(kd1) > Depassement(kd04),
-             "Kp = 1 : le dépassement baisse jusqu'à Kd = 0,4 puis remonte");
+             "Kp = 1 : le dépassement baisse jusqu'à Kd = 0.4 puis remonte");
     page.Paragraphe(QStringLiteral(
         "Garder un Kp qui donne une réponse rapide (ici Kp = 1) et augmenter Kd par petits pas en "
         "refaisant l'essai : le dépassement et les "
@@ -517,20 +517,20 @@ int DessinerInstable(QPainter& p) {
         "dépassement remonte et les oscillations reviennent. Il y a donc un meilleur Kd : garder celui "
         "qui donne le plus petit dépassement."));
     page.Paragraphe(QStringLiteral(
-        "Inertie moyenne et Kp = 1 : dépassement de %1 sans Kd, de %2 avec Kd = 0,4 et de %3 avec Kd = 1.")
+        "Inertie moyenne et Kp = 1 : dépassement de %1 sans Kd, de %2 avec Kd = 0.4 et de %3 avec Kd = 1.")
                         .arg(Pourcent(Depassement(kp1)), Pourcent(Depassement(kd04)), Pourcent(Depassement(kd1))),
                     Police(14, false, true));
     {
         Graphe g(page, QStringLiteral("position"), 8, 1.5);
-        g.Tracer({{Courbe(kd04), Retour, QStringLiteral("Kp = 1 et Kd = 0,4")},
+        g.Tracer({{Courbe(kd04), Retour, QStringLiteral("Kp = 1 et Kd = 0.4")},
                   {Courbe(kd1), Autre, QStringLiteral("Kd = 1 : trop fort")}});
         g.Fin();
     }
     const std::vector<double> kp05 = Essai({"position", 0.5L, 0, 0.2L});
-    Verifier(Depassement(kp05) < 0.05, "Kp = 0,5 et Kd = 0,2 : sans dépassement");
+    Verifier(Depassement(kp05) < 0.05, "Kp = 0.5 et Kd = 0.2 : sans dépassement");
     page.Paragraphe(QStringLiteral(
         "Si ce dépassement reste trop grand, diminuer Kp puis chercher de nouveau le meilleur Kd : "
-        "avec Kp = 0,5 et Kd = 0,2, la position rejoint la consigne sans la dépasser."));
+        "avec Kp = 0.5 et Kd = 0.2, la position rejoint la consigne sans la dépasser."));
 
     page.Etape(4, QStringLiteral("Peu ou pas d'action intégrale Ki"));
     const std::vector<double> ki05 = Essai({"position", 0.5L, 0.5L, 0.2L});
@@ -539,13 +539,13 @@ int DessinerInstable(QPainter& p) {
         "Laisser Ki à 0 en général. L'action intégrale ajoute une intégration de plus à la boucle : "
         "la réponse dépasse davantage et oscille plus longtemps. Si une petite erreur persiste, "
         "n'utiliser qu'un Ki très faible."));
-    page.Paragraphe(QStringLiteral("Inertie moyenne, Kp = 0,5 et Kd = 0,2 : aucun dépassement avec Ki = 0, %1 avec Ki = 0,5.")
+    page.Paragraphe(QStringLiteral("Inertie moyenne, Kp = 0.5 et Kd = 0.2 : aucun dépassement avec Ki = 0, %1 avec Ki = 0.5.")
                         .arg(Pourcent(Depassement(ki05))),
                     Police(14, false, true));
     {
         Graphe g(page, QStringLiteral("position"), 10, 1.7);
         g.Tracer({{Courbe(kp05), Retour, QStringLiteral("Ki = 0")},
-                  {Courbe(ki05), Autre, QStringLiteral("Ki = 0,5 : trop fort")}});
+                  {Courbe(ki05), Autre, QStringLiteral("Ki = 0.5 : trop fort")}});
         g.Fin();
     }
 
