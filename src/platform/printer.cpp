@@ -1,7 +1,9 @@
 #include "platform/printer.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFontMetrics>
 #include <QPageLayout>
@@ -243,6 +245,33 @@ TPrinter* Printer() {
     return Instance();
 }
 
+namespace {
+
+// With CUPS, Qt's Unix dialog still offers the spooler's own choice of pages
+// (range, page list, odd/even) with PrintPageRange off, and shows it again on
+// every show: hidden on each show, "all pages" kept. Qt-version dependent: found
+// by its objectName in Qt 6.4's form (test_dialogue_impression catches a rename).
+class SansChoixDesPages : public QObject {
+public:
+    explicit SansChoixDesPages(QPrintDialog& dialogue) : QObject(&dialogue), dialogue_(dialogue) {
+        dialogue.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override {
+        if (objet == &dialogue_ && evenement->type() == QEvent::Show) {
+            if (auto* tout = dialogue_.findChild<QAbstractButton*>(QStringLiteral("printAll"))) tout->setChecked(true);
+            if (auto* groupe = dialogue_.findChild<QWidget*>(QStringLiteral("gbPrintRange"))) groupe->hide();
+        }
+        return false;
+    }
+
+private:
+    QPrintDialog& dialogue_;
+};
+
+}  // namespace
+
 ReponseBoite MontrerDialogueImpression() {
     TPrinter* imprimante = Printer();
     // A printer in the middle of a job cannot take new settings: the dialog
@@ -259,6 +288,7 @@ ReponseBoite MontrerDialogueImpression() {
     dialogue.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialogue.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialogue.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    new SansChoixDesPages(dialogue);
     DevantLesFenetresAuPremierPlan(dialogue);
     return dialogue.exec() == QDialog::Accepted ? ReponseBoite::OK : ReponseBoite::Annuler;
 }
