@@ -323,22 +323,12 @@ TEST(DialogueImpressionReglages, JusquALaFile) {
     SpouleurPrive spouleur;
     const QString refus = spouleur.Demarrer(NomFile);
     if (!refus.isEmpty()) GTEST_SKIP() << refus.toStdString();
-    QProcessEnvironment env;
-    env.insert("CUPS_SERVER", spouleur.Socket());
-    const auto enfant = RelancerCeTest(env);
+    const auto enfant = RelancerCeTest(spouleur.Environnement());
     ASSERT_EQ(enfant.code, 0) << enfant.sortie.toStdString();
     ASSERT_TRUE(enfant.sortie.contains("[  PASSED  ] 1 test")) << enfant.sortie.toStdString();
 
     // The spooler works on its own time: wait until the job is done.
-    QElapsedTimer chrono;
-    chrono.start();
-    QString termines;
-    while (chrono.elapsed() < 30000) {
-        termines = Executer("lpstat", {"-W", "completed", "-o", NomFile}, env).sortie;
-        if (termines.contains(QString(NomFile) + "-1")) break;
-        QThread::msleep(100);
-    }
-    ASSERT_TRUE(termines.contains(QString(NomFile) + "-1")) << termines.toStdString();
+    ASSERT_TRUE(spouleur.AttendrePremierTravail());
 
     QFile journal(spouleur.JournalDesPages());
     ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
