@@ -20,9 +20,7 @@ namespace {
 // process of its own, where no other test has made windows.
 TEST(Demarrage, CinqFenetresCreeesCacheesPuisDetruitesParLApplication) {
     if (!EnSousProcessus()) {
-        const auto r = RelancerCeTest(QProcessEnvironment());
-        EXPECT_EQ(r.code, 0) << r.sortie.toStdString();
-        EXPECT_TRUE(r.sortie.contains("[  PASSED  ] 1 test")) << r.sortie.toStdString();
+        EXPECT_TRUE(ReussiEnSousProcessus());
         return;
     }
     ASSERT_EQ(Application->MainForm(), nullptr) << "a window made before the start-up";

@@ -125,9 +125,7 @@ TEST_P(ErreurDansUnGestionnaire, SignaleeEtLaBoucleContinue) {
         QProcessEnvironment env;
         const QString options = qEnvironmentVariable("ASAN_OPTIONS");
         env.insert("ASAN_OPTIONS", options + (options.isEmpty() ? "" : ":") + "detect_leaks=0");
-        const auto r = RelancerCeTest(env);
-        EXPECT_EQ(r.code, 0) << r.sortie.toStdString();
-        EXPECT_TRUE(r.sortie.contains("[  PASSED  ] 1 test")) << r.sortie.toStdString();
+        EXPECT_TRUE(ReussiEnSousProcessus(env));
         return;
     }
     QPushButton fautif("fautif");
@@ -203,9 +201,7 @@ private:
 // Run and Terminate change the application for good: checked in a process of its own.
 TEST_F(Application_, RunSeTermineQuandLaFenetrePrincipaleSeFerme) {
     if (!EnSousProcessus()) {
-        const auto r = RelancerCeTest(QProcessEnvironment());
-        EXPECT_EQ(r.code, 0) << r.sortie.toStdString();
-        EXPECT_TRUE(r.sortie.contains("[  PASSED  ] 1 test")) << r.sortie.toStdString();
+        EXPECT_TRUE(ReussiEnSousProcessus());
         return;
     }
     EXPECT_FALSE(Application->Terminated());
@@ -250,9 +246,7 @@ protected:
 
 TEST_F(Application_, FinDeSessionDemandeeALaFenetrePrincipale) {
     if (!EnSousProcessus()) {
-        const auto r = RelancerCeTest(QProcessEnvironment());
-        EXPECT_EQ(r.code, 0) << r.sortie.toStdString();
-        EXPECT_TRUE(r.sortie.contains("[  PASSED  ] 1 test")) << r.sortie.toStdString();
+        EXPECT_TRUE(ReussiEnSousProcessus());
         return;
     }
     FenetreQuiDemande principale;

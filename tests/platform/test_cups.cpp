@@ -53,9 +53,7 @@ TEST(FileDImpression, TravailImprimeParUnSpouleurPrive) {
     const QString refus = spouleur.Demarrer(NomFile);
     if (!refus.isEmpty()) GTEST_SKIP() << refus.toStdString();
     const QProcessEnvironment env = spouleur.Environnement();
-    const auto enfant = RelancerCeTest(env);
-    ASSERT_EQ(enfant.code, 0) << enfant.sortie.toStdString();
-    ASSERT_TRUE(enfant.sortie.contains("[  PASSED  ] 1 test")) << enfant.sortie.toStdString();
+    ASSERT_TRUE(ReussiEnSousProcessus(env));
 
     // The spooler works on its own time: wait for the job to be completed.
     ASSERT_TRUE(spouleur.AttendrePremierTravail());

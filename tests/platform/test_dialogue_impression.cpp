@@ -233,9 +233,7 @@ TEST_P(DialogueImpressionReel, NiChoixDePagesNiFichier) {
     } else {
         env.insert("CUPS_SERVER", vide.filePath("aucun-spouleur.sock"));
     }
-    const auto enfant = RelancerCeTest(env);
-    EXPECT_EQ(enfant.code, 0) << enfant.sortie.toStdString();
-    EXPECT_TRUE(enfant.sortie.contains("[  PASSED  ] 1 test")) << enfant.sortie.toStdString();
+    EXPECT_TRUE(ReussiEnSousProcessus(env));
 }
 
 INSTANTIATE_TEST_SUITE_P(Spouleurs, DialogueImpressionReel,
@@ -249,9 +247,7 @@ TEST(ReleveDuDialogue, VoitLesChoixDeQt) {
         QTemporaryDir vide;
         QProcessEnvironment env;
         env.insert("CUPS_SERVER", vide.filePath("aucun-spouleur.sock"));
-        const auto enfant = RelancerCeTest(env);
-        EXPECT_EQ(enfant.code, 0) << enfant.sortie.toStdString();
-        EXPECT_TRUE(enfant.sortie.contains("[  PASSED  ] 1 test")) << enfant.sortie.toStdString();
+        EXPECT_TRUE(ReussiEnSousProcessus(env));
         return;
     }
     QPrinter imprimante;
@@ -323,9 +319,7 @@ TEST(DialogueImpressionReglages, JusquALaFile) {
     SpouleurPrive spouleur;
     const QString refus = spouleur.Demarrer(NomFile);
     if (!refus.isEmpty()) GTEST_SKIP() << refus.toStdString();
-    const auto enfant = RelancerCeTest(spouleur.Environnement());
-    ASSERT_EQ(enfant.code, 0) << enfant.sortie.toStdString();
-    ASSERT_TRUE(enfant.sortie.contains("[  PASSED  ] 1 test")) << enfant.sortie.toStdString();
+    ASSERT_TRUE(ReussiEnSousProcessus(spouleur.Environnement()));
 
     // The spooler works on its own time: wait until the job is done.
     ASSERT_TRUE(spouleur.AttendrePremierTravail());

@@ -351,9 +351,7 @@ TEST(SansImprimante, DialogueRefuseSansRienMontrer) {
         QTemporaryDir dossier;
         QProcessEnvironment env;
         env.insert("CUPS_SERVER", dossier.filePath("aucun-spouleur.sock"));
-        const auto r = RelancerCeTest(env);
-        EXPECT_EQ(r.code, 0) << r.sortie.toStdString();
-        EXPECT_TRUE(r.sortie.contains("[  PASSED  ] 1 test")) << r.sortie.toStdString();
+        EXPECT_TRUE(ReussiEnSousProcessus(env));
         return;
     }
     JournalBoites::Instance().Vider();

@@ -23,6 +23,10 @@ inline bool EnSousProcessus();
 // added to the environment.
 inline ResultatSousProcessus RelancerCeTest(const QProcessEnvironment& ajouts, int delaiMs = 60000);
 
+// Runs the current test again as RelancerCeTest does; a success when the
+// child ran it and it passed, otherwise the child's output.
+inline ::testing::AssertionResult ReussiEnSousProcessus(const QProcessEnvironment& ajouts = QProcessEnvironment());
+
 // Runs a command and returns its exit code and output.
 inline ResultatSousProcessus Executer(const QString& programme, const QStringList& arguments,
                                       const QProcessEnvironment& ajouts = QProcessEnvironment(),
@@ -70,4 +74,10 @@ inline ResultatSousProcessus RelancerCeTest(const QProcessEnvironment& ajouts, i
 inline ResultatSousProcessus Executer(const QString& programme, const QStringList& arguments,
                                       const QProcessEnvironment& ajouts, int delaiMs) {
     return sousprocessus_detail::Lancer(programme, arguments, ajouts, delaiMs);
+}
+
+inline ::testing::AssertionResult ReussiEnSousProcessus(const QProcessEnvironment& ajouts) {
+    const ResultatSousProcessus r = RelancerCeTest(ajouts);
+    if (r.code == 0 && r.sortie.contains(QStringLiteral("[  PASSED  ] 1 test"))) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "code " << r.code << "\n" << r.sortie.toStdString();
 }
