@@ -7,6 +7,8 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -224,6 +226,40 @@ TEST_F(FenetreAnalyseTest, OuverteMaximiseeCommeALaCreation) {
         }
     });
 }
+
+// Opened maximised, the window asks for the work area from its first opening
+// on, not for the restored place of its definition. Read right after showing,
+// before the platform has any say in the place.
+struct CasZone {
+    const char* nom;
+    std::optional<QRect> ecran, zone;  // nullopt: the platform's own screen
+};
+
+void PrintTo(const CasZone& c, std::ostream* os) { *os << c.nom; }
+
+class PlaceDOuverture : public FenetreAnalyseTest, public ::testing::WithParamInterface<CasZone> {
+protected:
+    void TearDown() override {
+        FenetreAnalyseTest::TearDown();
+        Screen::ImposerPourTests(std::nullopt);
+    }
+};
+
+TEST_P(PlaceDOuverture, ZoneDeTravailDesLaPremiereOuverture) {
+    Screen::ImposerPourTests(GetParam().ecran, GetParam().zone);
+    const QRect zone = Screen::ZoneTravail();
+    fenetre->Show();
+    const QRect demandee = fenetre->frameGeometry();
+    EXPECT_EQ(demandee, zone) << demandee.x() << "," << demandee.y() << " " << demandee.width() << "x"
+                              << demandee.height();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Analyse, PlaceDOuverture,
+    ::testing::Values(CasZone{"ecran_de_la_plateforme", std::nullopt, std::nullopt},
+                      CasZone{"barre_des_taches_en_haut", QRect(0, 0, 1024, 768), QRect(0, 30, 1024, 738)},
+                      CasZone{"ecran_640_480", QRect(0, 0, 640, 480), std::nullopt}),
+    [](const auto& info) { return std::string(info.param.nom); });
 
 // ---- Scales --------------------------------------------------------------
 
