@@ -87,8 +87,9 @@ TForm2::TForm2(QWidget* parent) : TForm(parent), PrintDialog1(std::make_unique<T
     setGeometry(286, 182, 696, 480);
     setWindowState(Qt::WindowMaximized);
 
-    auto* client = new QWidget(this);
-    setCentralWidget(client);
+    // The window's own client area: a replaced one is only deleted when events
+    // are next processed, and its going paints the charts under it again.
+    QWidget* client = centralWidget();
     client->installEventFilter(this);
 
     Panel1 = NouveauPanneau(client);

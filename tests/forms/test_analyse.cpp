@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenuBar>
+#include <QTest>
 #include <QTimer>
 
 #include <optional>
@@ -260,6 +261,33 @@ INSTANTIATE_TEST_SUITE_P(
                       CasZone{"barre_des_taches_en_haut", QRect(0, 0, 1024, 768), QRect(0, 30, 1024, 738)},
                       CasZone{"ecran_640_480", QRect(0, 0, 640, 480), std::nullopt}),
     [](const auto& info) { return std::string(info.param.nom); });
+
+// After a run, each showing paints each of the ten charts once; the first one
+// comes straight after the creation, before any event has been processed.
+TEST_F(FenetreAnalyseTest, ChaqueGrapheDessineUneFoisParOuverture) {
+    Remplir(CanalConsigne, 1, 1900, 500);
+    Remplir(CanalRetour, 10, 1900, 420);
+    Remplir(CanalErreur, 10, 1900, 80);
+    Remplir(CanalOrdreP, 10, 1900, 80);
+    Remplir(CanalOrdreTotal, 10, 1900, 80);
+    const auto dessins = [&] {
+        std::vector<int> n;
+        for (const TChart* graphe : fenetre->Graphes()) n.push_back(graphe->NombreDessins());
+        return n;
+    };
+    for (const char* ouverture : {"premiere ouverture", "deuxieme ouverture"}) {
+        SCOPED_TRACE(ouverture);
+        const std::vector<int> avant = dessins();
+        fenetre->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fenetre.get()));
+        // Long enough for every pending paint and deferred deletion to pass.
+        QTest::qWait(100);
+        const std::vector<int> apres = dessins();
+        for (std::size_t i = 0; i < avant.size(); ++i) EXPECT_EQ(apres[i] - avant[i], 1) << "Chart" << i + 1;
+        fenetre->Close();
+        QApplication::processEvents();
+    }
+}
 
 // ---- Scales --------------------------------------------------------------
 
