@@ -83,14 +83,14 @@ TForm2::TForm2(QWidget* parent) : TForm(parent), PrintDialog1(std::make_unique<T
     SetCaption(QStringLiteral("Anlyse du fonctionnement des différents correcteurs."));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    SetLeft(286);
-    SetTop(182);
-    SetWidth(696);
-    SetHeight(480);
+    // The restored place, given as the normal geometry: SetLeft and SetTop
+    // would have the showing move the maximised window back to it.
+    setGeometry(286, 182, 696, 480);
     setWindowState(Qt::WindowMaximized);
 
-    auto* client = new QWidget(this);
-    setCentralWidget(client);
+    // The window's own client area: a replaced one is only deleted when events
+    // are next processed, and its going paints the charts under it again.
+    QWidget* client = centralWidget();
     client->installEventFilter(this);
 
     Panel1 = NouveauPanneau(client);

@@ -5,8 +5,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenuBar>
+#include <QTest>
 #include <QTimer>
 
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -223,6 +226,67 @@ TEST_F(FenetreAnalyseTest, OuverteMaximiseeCommeALaCreation) {
             else EXPECT_EQ(graphe->geometry().bottom(), interieur.bottom());
         }
     });
+}
+
+// Opened maximised, the window asks for the work area from its first opening
+// on, not for the restored place of its definition. Read right after showing,
+// before the platform has any say in the place.
+struct CasZone {
+    const char* nom;
+    std::optional<QRect> ecran, zone;  // nullopt: the platform's own screen
+};
+
+void PrintTo(const CasZone& c, std::ostream* os) { *os << c.nom; }
+
+class PlaceDOuverture : public FenetreAnalyseTest, public ::testing::WithParamInterface<CasZone> {
+protected:
+    void TearDown() override {
+        FenetreAnalyseTest::TearDown();
+        Screen::ImposerPourTests(std::nullopt);
+    }
+};
+
+TEST_P(PlaceDOuverture, ZoneDeTravailDesLaPremiereOuverture) {
+    Screen::ImposerPourTests(GetParam().ecran, GetParam().zone);
+    const QRect zone = Screen::ZoneTravail();
+    fenetre->Show();
+    const QRect demandee = fenetre->frameGeometry();
+    EXPECT_EQ(demandee, zone) << demandee.x() << "," << demandee.y() << " " << demandee.width() << "x"
+                              << demandee.height();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Analyse, PlaceDOuverture,
+    ::testing::Values(CasZone{"ecran_de_la_plateforme", std::nullopt, std::nullopt},
+                      CasZone{"barre_des_taches_en_haut", QRect(0, 0, 1024, 768), QRect(0, 30, 1024, 738)},
+                      CasZone{"ecran_640_480", QRect(0, 0, 640, 480), std::nullopt}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+// After a run, each showing paints each of the ten charts once; the first one
+// comes straight after the creation, before any event has been processed.
+TEST_F(FenetreAnalyseTest, ChaqueGrapheDessineUneFoisParOuverture) {
+    Remplir(CanalConsigne, 1, 1900, 500);
+    Remplir(CanalRetour, 10, 1900, 420);
+    Remplir(CanalErreur, 10, 1900, 80);
+    Remplir(CanalOrdreP, 10, 1900, 80);
+    Remplir(CanalOrdreTotal, 10, 1900, 80);
+    const auto dessins = [&] {
+        std::vector<int> n;
+        for (const TChart* graphe : fenetre->Graphes()) n.push_back(graphe->NombreDessins());
+        return n;
+    };
+    for (const char* ouverture : {"premiere ouverture", "deuxieme ouverture"}) {
+        SCOPED_TRACE(ouverture);
+        const std::vector<int> avant = dessins();
+        fenetre->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fenetre.get()));
+        // Long enough for every pending paint and deferred deletion to pass.
+        QTest::qWait(100);
+        const std::vector<int> apres = dessins();
+        for (std::size_t i = 0; i < avant.size(); ++i) EXPECT_EQ(apres[i] - avant[i], 1) << "Chart" << i + 1;
+        fenetre->Close();
+        QApplication::processEvents();
+    }
 }
 
 // ---- Scales --------------------------------------------------------------
