@@ -199,26 +199,30 @@ void TForm2::Disposer(int largeurClient, int hauteurClient) {
 }
 
 bool TForm2::eventFilter(QObject* objet, QEvent* evenement) {
-    if (evenement->type() == QEvent::Resize) {
-        if (objet == centralWidget()) {
-            // The creation read the client size before the window manager had
-            // framed the window; once the maximised window shows its real client
-            // size, the layout of the creation is made again for it, once.
-            const QSize client = centralWidget()->size();
-            if (!cadreConnu_ && isVisible() && (windowState() & Qt::WindowMaximized) &&
-                windowHandle() && !windowHandle()->frameMargins().isNull()) {
-                cadreConnu_ = true;
-                if (client != clientDispose_) {
-                    Disposer(client.width(), client.height());
-                    return TForm::eventFilter(objet, evenement);
-                }
-            }
-            PlacerPanneaux();
-        }
-        else if (objet == Panel1) PlacerGraphes(Panel1, {Chart2, Chart3, Chart4, Chart1, Chart5});
-        else if (objet == Panel2) PlacerGraphes(Panel2, {Chart6, Chart7, Chart8, Chart9, Chart10});
-    }
+    if (evenement->type() == QEvent::Resize) Garder([&] { Redisposer(objet); });
     return TForm::eventFilter(objet, evenement);
+}
+
+void TForm2::Redisposer(QObject* objet) {
+    if (objet == centralWidget()) {
+        // The creation read the client size before the window manager had
+        // framed the window; once the maximised window shows its real client
+        // size, the layout of the creation is made again for it, once.
+        const QSize client = centralWidget()->size();
+        if (!cadreConnu_ && isVisible() && (windowState() & Qt::WindowMaximized) && windowHandle() &&
+            !windowHandle()->frameMargins().isNull()) {
+            cadreConnu_ = true;
+            if (client != clientDispose_) {
+                Disposer(client.width(), client.height());
+                return;
+            }
+        }
+        PlacerPanneaux();
+    } else if (objet == Panel1) {
+        PlacerGraphes(Panel1, {Chart2, Chart3, Chart4, Chart1, Chart5});
+    } else if (objet == Panel2) {
+        PlacerGraphes(Panel2, {Chart6, Chart7, Chart8, Chart9, Chart10});
+    }
 }
 
 // Panel1 on the left edge, Panel2 on the right one, both the whole client height,

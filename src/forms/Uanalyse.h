@@ -131,6 +131,7 @@ private:
 
     void ChangerFin(Extended facteur);
     void Deplacer(int sens);
+    void Redisposer(QObject* objet);  // a resized client area or column
     void PlacerPanneaux();
     void PlacerGraphes(QFrame* panneau, const std::array<TChart*, 5>& graphes);
 

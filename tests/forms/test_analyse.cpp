@@ -152,7 +152,9 @@ TEST_F(FenetreAnalyseTest, LesDixGraphesDeLaDefinition) {
         EXPECT_EQ(graphe->AllowPanning, pmNone);
         const bool dixieme = g.graphe == &TForm2::Chart10;
         EXPECT_EQ(graphe->AllowZoom, dixieme);
-        if (dixieme) EXPECT_TRUE(graphe->AnimatedZoom);
+        if (dixieme) {
+            EXPECT_TRUE(graphe->AnimatedZoom);
+        }
     }
 }
 
