@@ -7,7 +7,6 @@
 #include <QPalette>
 #include <QShowEvent>
 #include <QTimer>
-#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -88,19 +87,18 @@ void TOKBottomDlg1::Placer() {
     SetTop(ArrondiPair((Screen::Height() - HauteurCadre()) / 2.0));
 }
 
-QMargins TOKBottomDlg1::MargesCadre() const {
-    const QWindow* fenetre = windowHandle();
-    if (fenetre != nullptr && isVisible() && !fenetre->frameMargins().isNull()) return fenetre->frameMargins();
+QMargins TOKBottomDlg1::CadreConnu() const {
+    if (isVisible() && !MargesCadre().isNull()) return MargesCadre();
     return cadre_;
 }
 
 int TOKBottomDlg1::LargeurCadre() const {
-    const QMargins cadre = MargesCadre();
+    const QMargins cadre = CadreConnu();
     return Width() + cadre.left() + cadre.right();
 }
 
 int TOKBottomDlg1::HauteurCadre() const {
-    const QMargins cadre = MargesCadre();
+    const QMargins cadre = CadreConnu();
     return Height() + cadre.top() + cadre.bottom();
 }
 

@@ -41,7 +41,7 @@ protected:
     void moveEvent(QMoveEvent* event) override;
 
 private:
-    QMargins MargesCadre() const;
+    QMargins CadreConnu() const;  // the frame, also while hidden
     void Placer();
     void PrendreLeCadre();
 

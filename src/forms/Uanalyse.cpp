@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QMargins>
 #include <QMenuBar>
-#include <QWindow>
 
 #include <cmath>
 
@@ -173,8 +172,7 @@ void TForm2::FormCreate() {
 
 QSize TForm2::ClientMaximise() const {
     const QRect zone = Screen::ZoneTravail();
-    QMargins cadre;
-    if (const QWindow* fenetre = windowHandle()) cadre = fenetre->frameMargins();
+    const QMargins cadre = MargesCadre();
     const int largeur = zone.width() - cadre.left() - cadre.right();
     int menu = MainMenu1->heightForWidth(largeur);
     if (menu < 0) menu = MainMenu1->sizeHint().height();
@@ -183,9 +181,7 @@ QSize TForm2::ClientMaximise() const {
 
 void TForm2::setVisible(bool visible) {
     if (visible && !isVisible() && (windowState() & Qt::WindowMaximized)) {
-        QMargins cadre;
-        if (const QWindow* fenetre = windowHandle()) cadre = fenetre->frameMargins();
-        setGeometry(Screen::ZoneTravail().marginsRemoved(cadre));
+        setGeometry(Screen::ZoneTravail().marginsRemoved(MargesCadre()));
     }
     TForm::setVisible(visible);
 }
@@ -209,8 +205,8 @@ void TForm2::Redisposer(QObject* objet) {
         // framed the window; once the maximised window shows its real client
         // size, the layout of the creation is made again for it, once.
         const QSize client = centralWidget()->size();
-        if (!cadreConnu_ && isVisible() && (windowState() & Qt::WindowMaximized) && windowHandle() &&
-            !windowHandle()->frameMargins().isNull()) {
+        if (!cadreConnu_ && isVisible() && (windowState() & Qt::WindowMaximized) &&
+            !MargesCadre().isNull()) {
             cadreConnu_ = true;
             if (client != clientDispose_) {
                 Disposer(client.width(), client.height());

@@ -9,7 +9,6 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <exception>
 
@@ -95,11 +94,6 @@ void TForm3::PoserBande() {
     PlacerCadre(Screen::Width() - 510, 0);
 }
 
-QMargins TForm3::MargesCadre() const {
-    const QWindow* fenetre = windowHandle();
-    return fenetre != nullptr ? fenetre->frameMargins() : QMargins();
-}
-
 // At the first opening the frame is known only once the window is shown, and
 // a window manager tells it later still: the strip is laid out again once,
 // when the frame becomes known. After that the student's moves stand.
@@ -127,9 +121,7 @@ void TForm3::PlacerCadre(int gauche, int haut) {
     // A hidden window that was shown before reports no frame, so Qt would put
     // its client area, not its frame, at the given point: add the frame it had.
     QMargins cadre;
-    if (testAttribute(Qt::WA_WState_Created) && !isVisible() && windowHandle() != nullptr) {
-        cadre = windowHandle()->frameMargins();
-    }
+    if (testAttribute(Qt::WA_WState_Created) && !isVisible()) cadre = MargesCadre();
     move(gauche + cadre.left(), haut + cadre.top());
 }
 

@@ -50,7 +50,6 @@ private:
     void Choisir(const QString& caption, const QString& fichier);
     void PlacerCadre(int gauche, int haut);
     void PoserBande();
-    QMargins MargesCadre() const;
     bool CadreAttendu() const;
 
     QMargins cadrePose_;  // the frame that the last placing allowed for

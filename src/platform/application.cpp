@@ -23,8 +23,8 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setQuitOnLastWindowClosed(false);
     QString chemin = applicationFilePath();
     if (chemin.isEmpty() && argc > 0) chemin = QString::fromLocal8Bit(argv[0]);
-    titre_ = TitreDepuisExecutable(chemin);
-    Contexte::DefinirTitre(titre_);
+    // The title and the main window are kept in the context, where the boxes read them.
+    Contexte::DefinirTitre(TitreDepuisExecutable(chemin));
     // The platform's own dialogs (the print dialog among them) speak French
     // like the rest of the program, whatever the system language.
     auto* traduction = new QTranslator(this);
@@ -84,26 +84,25 @@ void TApplication::ProcessMessages() {
     sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+QString TApplication::Title() const { return Contexte::Titre(); }
+
+QWidget* TApplication::MainForm() const { return Contexte::FenetrePrincipale(); }
+
 void TApplication::EnregistrerFenetre(QWidget* fenetre) {
-    if (mainForm_ == nullptr) {
-        mainForm_ = fenetre;
-        Contexte::DefinirFenetrePrincipale(fenetre);
-    }
+    if (MainForm() == nullptr) Contexte::DefinirFenetrePrincipale(fenetre);
 }
 
 void TApplication::RetirerFenetre(QWidget* fenetre) {
-    if (mainForm_ == fenetre) {
-        mainForm_ = nullptr;
-        Contexte::DefinirFenetrePrincipale(nullptr);
-    }
+    if (MainForm() == fenetre) Contexte::DefinirFenetrePrincipale(nullptr);
 }
 
 void TApplication::Run() {
-    if (mainForm_ == nullptr || terminated_) return;
+    QWidget* principale = MainForm();
+    if (principale == nullptr || terminated_) return;
     // Showing goes through the window's own setVisible, its showing handler included.
-    mainForm_->show();
-    mainForm_->raise();
-    mainForm_->activateWindow();
+    principale->show();
+    principale->raise();
+    principale->activateWindow();
     if (terminated_) return;
     enBoucle_ = true;
     exec();
@@ -118,9 +117,10 @@ void TApplication::Terminate() {
 }
 
 bool TApplication::DemandeFinDeSession() {
-    if (mainForm_ == nullptr || !mainForm_->isVisible()) return true;
-    mainForm_->close();
-    return !mainForm_->isVisible();
+    QWidget* principale = MainForm();
+    if (principale == nullptr || !principale->isVisible()) return true;
+    principale->close();
+    return !principale->isVisible();
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
@@ -131,22 +131,23 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void SignalerErreur(std::exception_ptr erreur) noexcept {
+    QString message;
     try {
-        try {
-            std::rethrow_exception(erreur);
-        } catch (const std::exception& e) {
-            if (!Application) throw;
-            Application->ShowException(e);
-        } catch (...) {
-            if (!Application) throw;
-            Application->ShowException(QStringLiteral("Erreur inconnue"));
-        }
+        std::rethrow_exception(erreur);
     } catch (const std::exception& e) {
-        // No box could be shown: the error is at least not lost.
-        std::fprintf(stderr, "%s\n", e.what());
+        message = QString::fromUtf8(e.what());
     } catch (...) {
-        std::fprintf(stderr, "Erreur inconnue\n");
+        message = QStringLiteral("Erreur inconnue");
     }
+    try {
+        if (Application) {
+            Application->ShowException(message);
+            return;
+        }
+    } catch (...) {
+    }
+    // No box could be shown: the error is at least not lost.
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
 void MessageBeep(unsigned type) {

@@ -21,7 +21,7 @@ public:
     // The executable's name without folder, cut at the first ".", its first
     // letter as it stands and every later one in lower case ("asservissement").
     static QString TitreDepuisExecutable(const QString& chemin);
-    QString Title() const { return titre_; }
+    QString Title() const;
 
     // The default error box: the message (a full stop appended when its last
     // character sorts after "."), the title as caption, error icon, one "OK".
@@ -36,7 +36,7 @@ public:
     // message loop once the current handler has returned.
     void EnregistrerFenetre(QWidget* fenetre);
     void RetirerFenetre(QWidget* fenetre);  // a destroyed window; the next one registered may become main
-    QWidget* MainForm() const { return mainForm_; }
+    QWidget* MainForm() const;
 
     // Creates a window owned by the application: the reference is set as soon
     // as the window exists, then its creation handler runs.
@@ -63,8 +63,6 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
-    QString titre_;
-    QWidget* mainForm_ = nullptr;
     struct FenetrePossedee {
         QPointer<QWidget> fenetre;
         std::function<void()> oublierReference;

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <exception>
@@ -219,6 +220,11 @@ void TForm::closeEvent(QCloseEvent* event) {
         ferme = FermerSiPermis();
     }
     event->setAccepted(ferme);
+}
+
+QMargins TForm::MargesCadre() const {
+    const QWindow* fenetre = windowHandle();
+    return fenetre != nullptr ? fenetre->frameMargins() : QMargins();
 }
 
 // Computed from the window's size rather than read from the central widget,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 
@@ -63,6 +64,8 @@ public:
     void SetTop(int v) { Placer(QPoint(Left(), v)); }
     void SetWidth(int v) { resize(v, height()); }
     void SetHeight(int v) { resize(width(), v); }
+    // The system's frame around the window; empty until a window manager has framed it.
+    QMargins MargesCadre() const;
     int ClientWidth() const;   // below the menu bar
     int ClientHeight() const;
     // Sizes the window so that the area below the menu bar gets this size.

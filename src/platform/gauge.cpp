@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 
 #include <algorithm>
+
 #include "platform/garde.h"
 
 TGauge::TGauge(TGaugeKind kind, QWidget* parent) : QWidget(parent), kind_(kind) {}
@@ -82,8 +83,8 @@ void TGauge::draw(QPainter& painter, const QRect& rectangle) const {
 }
 
 void TGauge::paintEvent(QPaintEvent* event) {
+    (void)event;
     Garder([&] {
-        (void)event;
         ++nombreDessins_;
         QPainter painter(this);
         draw(painter, rect());
